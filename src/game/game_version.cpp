@@ -1,0 +1,1 @@
+namespace chroma { const char* kGameVersion = "0.1.0"; }

@@ -1,0 +1,133 @@
+#include "engine/core/scene_object.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+SceneObject::SceneObject(World& world, Scene& scene, std::string objectName)
+    : name(std::move(objectName)), world_(&world), scene_(&scene), transform_(*this) {
+    world.OnObjectCreated(*this);
+}
+
+SceneObject::~SceneObject() {
+    // Children and components go first, so nothing outlives its parent.
+    children_.clear();
+    components_.clear();
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    world_->PropagateActive(*this);
+}
+
+void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
+    component->owner_ = this;
+    Component& c = *component;
+    components_.push_back(std::move(component));
+    world_->OnComponentAttached(c);
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+    const SceneObject* at = this;
+    while (!path.empty() && at) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (auto& c : at->children_)
+            if (!c->IsDestroyed() && c->name == part) {
+                next = c.get();
+                break;
+            }
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<SceneObject*>(at == this ? nullptr : at);
+}
+
+SceneObject& SceneObject::CreateChild(std::string childName) {
+    auto child = std::make_unique<SceneObject>(*world_, *scene_, std::move(childName));
+    child->parent_ = this;
+    child->activeInHierarchy_ = activeInHierarchy_;
+    SceneObject& ref = *child;
+    children_.push_back(std::move(child));
+    return ref;
+}
+
+bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
+    for (const SceneObject* p = parent_; p; p = p->parent_)
+        if (p == &ancestor) return true;
+    return false;
+}
+
+std::vector<std::unique_ptr<SceneObject>>& SceneObject::SiblingList() {
+    return parent_ ? parent_->children_ : scene_->roots_;
+}
+
+size_t SceneObject::SiblingIndex() const {
+    auto& list = const_cast<SceneObject*>(this)->SiblingList();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return i;
+    return 0;
+}
+
+void SceneObject::SetAsLastSibling() {
+    auto& list = SiblingList();
+    auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
+    if (it != list.end()) std::rotate(it, it + 1, list.end());
+}
+
+void SceneObject::SetAsFirstSibling() {
+    auto& list = SiblingList();
+    auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
+    if (it != list.end()) std::rotate(list.begin(), it, it + 1);
+}
+
+void SceneObject::SetSceneRecursive(Scene& scene) {
+    scene_ = &scene;
+    for (auto& c : children_) c->SetSceneRecursive(scene);
+}
+
+void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (newParent && (newParent == this || newParent->IsChildOf(*this))) {
+        Log::Error("Cannot place '" + name + "' under its own descendant '" + newParent->name +
+                       "'; the hierarchy is unchanged",
+                   this);
+        return;
+    }
+    Vec3 worldPos = transform_.position();
+    Quat worldRot = transform_.rotation();
+    Vec3 worldScale = transform_.lossyScale();
+
+    auto& from = SiblingList();
+    auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
+    std::unique_ptr<SceneObject> self = std::move(*it);
+    from.erase(it);
+
+    Scene& target = newParent ? newParent->scene() : *scene_;
+    parent_ = newParent;
+    if (newParent)
+        newParent->children_.push_back(std::move(self));
+    else
+        target.roots_.push_back(std::move(self));
+    if (&target != scene_) SetSceneRecursive(target);
+    transform_.MarkDirty();
+
+    if (worldPositionStays) {
+        transform_.SetPosition(worldPos);
+        transform_.SetRotation(worldRot);
+        Vec3 parentScale = newParent ? newParent->transform().lossyScale() : Vec3(1.f);
+        auto safeDiv = [](float a, float b) { return b == 0.f ? a : a / b; };
+        transform_.SetLocalScale({safeDiv(worldScale.x, parentScale.x),
+                                  safeDiv(worldScale.y, parentScale.y),
+                                  safeDiv(worldScale.z, parentScale.z)});
+    }
+    world_->PropagateActive(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+// SceneObject: a named node of a scene with a transform, components and child
+// objects. It owns its components and its children; destroying it destroys
+// them. It holds nothing else (no renderer, no physics state of its own):
+// everything it does comes from its components.
+//
+// Activation: an object is active in the hierarchy when it and all its
+// ancestors are active. Becoming active runs the creation hook (the first time)
+// and the enable hook of its behaviours; becoming inactive runs their disable
+// hook and stops their timed sequences.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Scene;
+class World;
+
+class SceneObject final : public Object {
+public:
+    // Objects are made by Scene::CreateObject, SceneObject::CreateChild or
+    // World::Instantiate, never directly.
+    SceneObject(World& world, Scene& scene, std::string name);
+    ~SceneObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    World& world() const { return *world_; }
+    Scene& scene() const { return *scene_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    // Components --------------------------------------------------------------
+    // Adds a component. Outside a scene build its creation and enable hooks run
+    // before this returns (when the object is active); inside a build they run
+    // when the build ends, after the builder has set its fields.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        AttachComponent(std::move(component));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+    }
+    // Searches this object, then its children depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (auto& child : children_)
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Hierarchy ---------------------------------------------------------------
+    SceneObject* parent() const { return parent_; }
+    size_t childCount() const { return children_.size(); }
+    SceneObject& child(size_t index) const { return *children_.at(index); }
+    // A descendant by name, or by a path of names separated by '/'.
+    SceneObject* Find(std::string_view path) const;
+    SceneObject& CreateChild(std::string childName);
+    // Moves the object under `newParent` (nullptr: a root of its scene).
+    void SetParent(SceneObject* newParent, bool worldPositionStays = true);
+    bool IsChildOf(const SceneObject& ancestor) const;
+    // Index among its siblings (or among the scene's roots).
+    size_t SiblingIndex() const;
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+
+    std::string DebugName() const override { return name; }
+
+private:
+    friend class Scene;
+    friend class World;
+    friend class Transform;
+
+    void AttachComponent(std::unique_ptr<Component> component);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        GetComponents(out);
+        for (auto& child : children_) child->CollectInChildren(out, includeInactive);
+    }
+    std::vector<std::unique_ptr<SceneObject>>& SiblingList();
+    void SetSceneRecursive(Scene& scene);
+
+    World* world_;
+    Scene* scene_;
+    SceneObject* parent_ = nullptr;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,280 @@
+// World: all engine state, and the frame loop that drives it.
+//
+// One frame (Step):
+//   1. the clock advances (scaled by the time scale)
+//   2. the main-thread queue is drained
+//   3. services' BeginFrame (input)
+//   4. fixed physics steps from an accumulator: OnPhysicsStep, then the
+//      services' PhysicsStep (trigger contacts)
+//   5. pending OnFirstFrame hooks, then OnFrame
+//   6. timed sequences, then delayed calls
+//   7. OnLateFrame, then services' LateFrame (tweens)
+//   8. end-of-frame destruction
+//   9. the scene switch, when a load was asked for
+//  10. services' EndFrame, then the key-value store commits what changed
+//
+// There are no hidden globals: every static facade (Time, Random,
+// SceneManager, the store) reaches World::Current(), the most recently made
+// world still alive. Tests make their own world; two worlds never share state.
+//
+// No list changes under a walk: objects created, destroyed or activated while
+// the world walks a list are applied after that walk (new behaviours get their
+// first frame hook on the next frame; destroyed ones are skipped at once).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/main_thread_queue.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/template.h"
+#include "engine/core/time.h"
+#include "engine/core/world_service.h"
+
+namespace engine {
+
+class Store;
+
+struct WorldOptions {
+    // No window, no sound device; Step() advances by frameSeconds.
+    bool headless = true;
+    float frameSeconds = 1.f / 60.f;
+    float fixedStep = 0.02f;
+    // Caps the fixed steps of one long frame so that a stall does not snowball.
+    int maxPhysicsStepsPerFrame = 8;
+    uint64_t seed = 0x5eed;
+    // Where saved data lives. Empty: an in-memory store (tests).
+    std::filesystem::path saveFile;
+    // Frames a background load takes to reach 0.9.
+    int asyncLoadFrames = 3;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that static facades reach. Throws engine::Error when none lives.
+    static World& Current();
+    static World* TryCurrent();
+
+    const WorldOptions& options() const { return options_; }
+
+    // Frame loop -------------------------------------------------------------
+    void Step(float frameSeconds);
+    void Step() { Step(options_.frameSeconds); }
+    void RunFrames(int frames);
+    // Steps fixed frames until `seconds` of scaled time have passed.
+    void RunFor(float seconds);
+    // Runs every OnQuit hook and the services' Quit, and saves the store.
+    // Idempotent; the destructor calls it when it was not called.
+    void Quit();
+    bool hasQuit() const { return quit_; }
+
+    // Scenes -----------------------------------------------------------------
+    // Adds a scene to the build list; returns its build index.
+    int AddSceneToBuild(std::string name, SceneBuilder builder);
+    int sceneCountInBuild() const { return int(buildList_.size()); }
+    int BuildIndexOf(std::string_view name) const;
+    // Replaces the active scene at the end of this frame. An unknown name or
+    // index logs an error and changes nothing (returns false).
+    bool LoadScene(std::string_view name);
+    bool LoadScene(int buildIndex);
+    // Starts a background load; nullptr (and an error logged) when unknown.
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name);
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
+    // Loads a scene now, replacing the active one (start-up and tests).
+    bool LoadSceneNow(std::string_view name);
+    Scene& activeScene() { return *activeScene_; }
+    Scene& persistentScene() { return *persistentScene_; }
+    // Marks an object to survive every scene load (it becomes a root).
+    void KeepAcrossScenes(SceneObject& object);
+
+    // Objects ----------------------------------------------------------------
+    SceneObject& CreateObject(std::string name);
+    SceneObject& Instantiate(const Template& t, SceneObject* parent = nullptr,
+                             Vec3 localPosition = Vec3(0.f),
+                             Quat localRotation = Quat(1.f, 0.f, 0.f, 0.f));
+    // Destruction at the end of the frame (or after `delay` seconds).
+    void Destroy(SceneObject& object, float delay = 0.f);
+    void Destroy(Component& component, float delay = 0.f);
+    // Destruction now. Inside an activation walk it waits for the walk to end.
+    void DestroyImmediate(SceneObject& object);
+    void DestroyImmediate(Component& component);
+
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const Scene* s : {persistentScene_.get(), activeScene_.get()})
+            for (auto& root : s->roots_) root->CollectInChildren(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        auto all = FindObjectsOfType<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+
+    // Builds: creation hooks of objects built inside wait for the outermost
+    // build to end.
+    class BuildScope {
+    public:
+        explicit BuildScope(World& w);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        World& world_;
+    };
+    bool building() const { return buildDepth_ > 0; }
+
+    // Subsystems -------------------------------------------------------------
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    RandomSource& random() { return random_; }
+    MainThreadQueue& mainThread() { return mainThread_; }
+    Store& store();
+
+    // The service of type S, made on first use (S(World&) constructor).
+    template <class S>
+    S& Service() {
+        int id = ServiceId<S>();
+        if (id >= int(services_.size())) services_.resize(id + 1);
+        if (!services_[id]) AddService(id, std::make_unique<S>(*this));
+        return *static_cast<S*>(services_[id].get());
+    }
+    template <class S>
+    S* FindService() const {
+        int id = ServiceId<S>();
+        return id < int(services_.size()) ? static_cast<S*>(services_[id].get()) : nullptr;
+    }
+
+    // Engine internals used by SceneObject and Behaviour --------------------
+    void OnObjectCreated(SceneObject& object);
+    void OnComponentAttached(Component& component);
+    void PropagateActive(SceneObject& object);
+    void BehaviourEnabledChanged(Behaviour& b);
+    uint64_t StartSequence(Behaviour& owner, Task task);
+    void StopSequence(Behaviour& owner, uint64_t id);
+    void StopAllSequences(Behaviour& owner);
+    void ScheduleCall(Behaviour& owner, const Behaviour::MethodCall& call, float delay, float period);
+    void CancelCalls(Behaviour& owner, const Behaviour::MethodCall* call);
+    bool IsCalling(const Behaviour& owner, const Behaviour::MethodCall* call) const;
+    // Every behaviour that is active and enabled, for services that dispatch hooks.
+    template <class F>
+    void ForEachActiveBehaviour(SceneObject& object, F&& f) {
+        for (auto& c : object.components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->active_ && !b->IsDestroyed()) f(*b);
+    }
+    void CallContact(Behaviour& b, Collider& other) { b.OnContact(other); }
+
+private:
+    struct SequenceSlot {
+        Behaviour* owner;
+        detail::TaskHandle handle;
+        uint64_t id;
+        int64_t lastFrame = 0;
+        bool running = false;
+        bool dead = false;
+    };
+    struct CallSlot {
+        Behaviour* owner;
+        Behaviour::MethodCall call;
+        double due;
+        float period;
+        bool dead = false;
+    };
+    struct PendingDestroy {
+        Ref<Object> target;
+        double due;
+    };
+    struct PendingLoad {
+        int buildIndex;
+        std::shared_ptr<AsyncLoad> handle;  // null for a plain load
+    };
+
+    static int NextServiceId();
+    template <class S>
+    static int ServiceId() {
+        static const int id = NextServiceId();
+        return id;
+    }
+    void AddService(int id, std::unique_ptr<WorldService> service);
+
+    void Activate(Behaviour& b);
+    void Deactivate(Behaviour& b);
+    void RunPhysicsSteps();
+    void RunStarts();
+    template <class Hook>
+    void WalkUpdateList(Hook hook);
+    void CompactUpdateList();
+    void RunSequences();
+    bool ResumeSlot(size_t index);
+    void DestroySlotHandle(SequenceSlot& slot);
+    void RunDelayedCalls();
+    void RunDestroyQueue();
+    void RunSceneSwitch();
+    void SwitchToScene(int buildIndex);
+    void DestroyObjectNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void RunDestroyHooks(SceneObject& object);
+    void ForgetBehaviour(Behaviour& b);
+    void DestroyAllIn(Scene& scene);
+    int ResolveBuildIndex(std::string_view name) const;
+    void FlushDeferredImmediate();
+
+    WorldOptions options_;
+    World* previous_;
+    TimeState time_;
+    RandomSource random_;
+    MainThreadQueue mainThread_;
+    std::unique_ptr<Store> store_;
+
+    std::vector<std::pair<std::string, SceneBuilder>> buildList_;
+    std::unique_ptr<Scene> persistentScene_;
+    std::unique_ptr<Scene> activeScene_;
+    std::optional<PendingLoad> pendingLoad_;
+    std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
+
+    std::vector<std::unique_ptr<WorldService>> services_;
+    std::vector<WorldService*> orderedServices_;
+
+    std::vector<Behaviour*> updateList_;
+    size_t updateHoles_ = 0;
+    int updateWalks_ = 0;
+    std::vector<Ref<Behaviour>> startQueue_;
+    std::vector<Ref<Behaviour>> startScratch_;
+
+    std::vector<SequenceSlot> sequences_;
+    size_t deadSequences_ = 0;
+    uint64_t nextSequenceId_ = 1;
+    std::vector<CallSlot> calls_;
+    size_t deadCalls_ = 0;
+    std::vector<PendingDestroy> destroyQueue_;
+
+    int buildDepth_ = 0;
+    std::vector<Ref<SceneObject>> built_;
+    int activationWalks_ = 0;
+    std::vector<SceneObject*> walkScratch_;
+    std::vector<Ref<Object>> deferredImmediate_;
+
+    float physicsAccumulator_ = 0.f;
+    bool quit_ = false;
+    bool tearingDown_ = false;
+};
+
+// Free functions that reach the current world.
+inline void Destroy(SceneObject& o, float delay = 0.f) { World::Current().Destroy(o, delay); }
+inline void Destroy(Component& c, float delay = 0.f) { World::Current().Destroy(c, delay); }
+inline void DestroyImmediate(SceneObject& o) { World::Current().DestroyImmediate(o); }
+inline void DestroyImmediate(Component& c) { World::Current().DestroyImmediate(c); }
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+// Resources: assets loaded by name, cached per world.
+//
+// A type T becomes loadable from the data folder by giving it
+//     static constexpr const char* kResourceFolder = "materials";
+//     static std::shared_ptr<T> FromJson(const nlohmann::json& j, std::string& error);
+// and Load<T>("ball0") then reads <data>/materials/ball0.json once. Assets
+// made in code (synthesised clips, templates built by the scene builders) are
+// registered with Add<T> / RegisterTemplate, or made on demand by a factory.
+// A name that resolves to nothing logs one clear error (once per name) and
+// returns an empty pointer; a broken file names the file and the fault.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/template.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+template <class T>
+concept JsonResource = requires(const nlohmann::json& j, std::string& error) {
+    { T::kResourceFolder } -> std::convertible_to<const char*>;
+    { T::FromJson(j, error) } -> std::convertible_to<std::shared_ptr<T>>;
+};
+
+class Resources : public WorldService {
+public:
+    explicit Resources(World& world) : WorldService(world) {}
+
+    // The folder that holds the game's data files: $CHROMA_DATA_DIR, else a
+    // "data" folder beside the executable, else the source tree's data folder.
+    static std::filesystem::path DataDirectory();
+    static void SetDataDirectory(std::filesystem::path dir);
+
+    // Reads and parses a JSON file below the data folder. On failure returns
+    // nullopt and sets `error` to a message naming the file and the fault.
+    static std::optional<nlohmann::json> ReadJson(const std::filesystem::path& relative,
+                                                  std::string& error);
+
+    template <class T>
+    static std::shared_ptr<T> Load(std::string_view name) {
+        return Here().LoadImpl<T>(name);
+    }
+    template <class T>
+    static void Add(std::string name, std::shared_ptr<T> asset) {
+        auto& self = Here();
+        Key key{std::type_index(typeid(T)), std::move(name)};
+        self.missing_.erase(key.Text());
+        self.assets_[key.Text()] = std::move(asset);
+    }
+    // A factory makes assets of T on demand from their name (returns null for
+    // names it does not know).
+    template <class T>
+    static void SetFactory(std::function<std::shared_ptr<T>(std::string_view)> factory) {
+        Here().factories_[std::type_index(typeid(T))] =
+            [f = std::move(factory)](std::string_view n) -> std::shared_ptr<void> { return f(n); };
+    }
+
+    static void RegisterTemplate(std::string name, TemplatePtr t);
+    static TemplatePtr LoadTemplate(std::string_view name);
+    // Forgets everything cached (tests, and the designer's reload).
+    static void Clear();
+
+private:
+    struct Key {
+        std::type_index type;
+        std::string name;
+        std::string Text() const { return std::string(type.name()) + "|" + name; }
+    };
+    static Resources& Here() { return World::Current().Service<Resources>(); }
+    void ReportMissing(const std::string& key, const std::string& message);
+
+    template <class T>
+    std::shared_ptr<T> LoadImpl(std::string_view name) {
+        Key key{std::type_index(typeid(T)), std::string(name)};
+        const std::string k = key.Text();
+        if (auto it = assets_.find(k); it != assets_.end()) return std::static_pointer_cast<T>(it->second);
+        if (auto f = factories_.find(key.type); f != factories_.end()) {
+            if (auto made = f->second(name)) {
+                assets_[k] = made;
+                return std::static_pointer_cast<T>(made);
+            }
+        }
+        if constexpr (JsonResource<T>) {
+            std::filesystem::path rel = std::filesystem::path(T::kResourceFolder) / (std::string(name) + ".json");
+            if (!std::filesystem::exists(DataDirectory() / rel)) {
+                ReportMissing(k, "No resource named '" + std::string(name) + "' (looked for " +
+                                     (DataDirectory() / rel).string() + ")");
+                return nullptr;
+            }
+            std::string error;
+            auto json = ReadJson(rel, error);
+            std::shared_ptr<T> asset;
+            if (json) {
+                try {
+                    asset = T::FromJson(*json, error);
+                } catch (const std::exception& e) {
+                    error = e.what();
+                }
+            }
+            if (!asset) {
+                ReportMissing(k, "Resource '" + std::string(name) + "' in " +
+                                     (DataDirectory() / rel).string() + " is broken: " + error);
+                return nullptr;
+            }
+            assets_[k] = asset;
+            return asset;
+        } else {
+            ReportMissing(k, "No resource named '" + std::string(name) + "' has been registered");
+            return nullptr;
+        }
+    }
+
+    std::unordered_map<std::string, std::shared_ptr<void>> assets_;
+    std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(std::string_view)>> factories_;
+    std::unordered_map<std::string, TemplatePtr> templates_;
+    std::unordered_set<std::string> missing_;
+};
+
+}  // namespace engine

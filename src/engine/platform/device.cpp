@@ -1,0 +1,88 @@
+#include "engine/platform/device.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+
+extern char** environ;
+
+namespace engine {
+
+Device::Device(World& world) : WorldService(world), launchBrowser_(!world.options().headless) {
+    std::string error;
+    if (auto json = Resources::ReadJson("settings/app.json", error)) {
+        identifier_ = json->value("identifier", "");
+    }
+    if (identifier_.empty()) identifier_ = "com.chromaroll.game";
+}
+
+void Device::Vibrate(int milliseconds) {
+    auto& self = Here();
+    self.vibrations_.push_back(milliseconds);
+    Log::Info("Vibrate " + std::to_string(milliseconds) + " ms");
+}
+
+bool Device::IsSafeHttpsUrl(std::string_view url) {
+    constexpr std::string_view scheme = "https://";
+    if (url.size() <= scheme.size() || url.size() > 2048) return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    std::string_view rest = url.substr(scheme.size());
+    size_t hostEnd = rest.find_first_of("/?#");
+    std::string_view host = rest.substr(0, hostEnd);
+    if (host.empty() || host.front() == '.' || host.front() == '-') return false;
+    for (char c : host)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':')) return false;
+    for (char c : rest) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f || c == '"' || c == '\'' || c == '\\' || c == '`' || c == '<' || c == '>')
+            return false;
+    }
+    return true;
+}
+
+bool Device::OpenUrl(std::string_view url) {
+    if (!IsSafeHttpsUrl(url)) {
+        Log::Warning("Refused to open '" + std::string(url) + "': only plain https: addresses are opened");
+        return false;
+    }
+    auto& self = Here();
+    self.openedUrls_.emplace_back(url);
+    if (!self.launchBrowser_) return true;
+    // The address is one argument of xdg-open; no shell sees it.
+    std::string arg(url);
+    char prog[] = "xdg-open";
+    char* argv[] = {prog, arg.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        Log::Warning("Could not start a browser for " + arg);
+        return false;
+    }
+    return true;
+}
+
+std::string Device::ApplicationIdentifier() { return Here().identifier_; }
+
+int Device::AddQuitListener(std::function<void()> listener) {
+    auto& self = Here();
+    int id = self.nextListener_++;
+    self.quitListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Device::RemoveQuitListener(int id) {
+    std::erase_if(Here().quitListeners_, [id](auto& p) { return p.first == id; });
+}
+
+void Device::Quit() {
+    auto listeners = quitListeners_;
+    for (auto& [id, f] : listeners)
+        if (f) f();
+}
+
+}  // namespace engine

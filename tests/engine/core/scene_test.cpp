@@ -22,11 +22,11 @@ struct Scenes : ::testing::Test {
         world.AddSceneToBuild("Home", [](Scene& s) { s.CreateObject("home-thing"); });
         world.LoadSceneNow("Boot");
     }
+    int destroyed = 0;  // outlives the world: survivors die with it
     World world;
 };
 
 TEST_F(Scenes, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
-    int destroyed = 0;
     auto& keeper = world.CreateObject("keeper");
     keeper.AddComponent<Marker>().destroyed = &destroyed;
     world.KeepAcrossScenes(keeper);

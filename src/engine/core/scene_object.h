@@ -128,6 +128,9 @@ private:
     std::vector<std::unique_ptr<SceneObject>> children_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    // Set when a DestroyImmediate of this object had to wait for a walk to end:
+    // its remaining behaviours get no more hooks.
+    bool doomed_ = false;
 };
 
 template <class T>

@@ -210,6 +210,8 @@ void World::OnComponentAttached(Component& component) {
 
 void World::Activate(Behaviour& b) {
     if (b.IsDestroyed()) return;
+    for (const SceneObject* o = &b.gameObject(); o; o = o->parent_)
+        if (o->doomed_) return;
     if (!b.created_) {
         b.created_ = true;
         b.OnCreate();
@@ -304,6 +306,18 @@ void World::KeepAcrossScenes(SceneObject& object) {
     object.SetSceneRecursive(*persistentScene_);
 }
 
+void World::MoveToActiveScene(SceneObject& object) {
+    if (object.parent_) object.SetParent(nullptr, true);
+    if (&object.scene() == activeScene_.get()) return;
+    auto& roots = object.scene_->roots_;
+    auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == &object; });
+    if (it == roots.end()) return;
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    roots.erase(it);
+    activeScene_->roots_.push_back(std::move(owned));
+    object.SetSceneRecursive(*activeScene_);
+}
+
 // --- destruction ---------------------------------------------------------------------
 
 void World::Destroy(SceneObject& object, float delay) {
@@ -318,6 +332,7 @@ void World::DestroyImmediate(SceneObject& object) {
     if (activationWalks_ > 0) {
         // Freeing objects while an activation walk holds them would leave the
         // walk with dangling entries: finish the walk first.
+        object.doomed_ = true;
         deferredImmediate_.emplace_back(&object);
         return;
     }
@@ -326,6 +341,7 @@ void World::DestroyImmediate(SceneObject& object) {
             (&slot.owner->gameObject() == &object || slot.owner->gameObject().IsChildOf(object))) {
             // A sequence of this object is on the call stack right now; free the
             // object as soon as it yields.
+            object.doomed_ = true;
             deferredImmediate_.emplace_back(&object);
             return;
         }

@@ -96,6 +96,9 @@ public:
     Scene& persistentScene() { return *persistentScene_; }
     // Marks an object to survive every scene load (it becomes a root).
     void KeepAcrossScenes(SceneObject& object);
+    // Makes an object a root of the active scene again (it then ends with that
+    // scene), wherever it was.
+    void MoveToActiveScene(SceneObject& object);
 
     // Objects ----------------------------------------------------------------
     SceneObject& CreateObject(std::string name);

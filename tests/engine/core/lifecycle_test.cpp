@@ -160,3 +160,39 @@ TEST_F(Lifecycle, QuitRunsBeforeDestroy) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A behaviour that removes its own object while it is being created, the way
+// a duplicate of a single service does.
+struct SelfRemover : Behaviour {
+    void OnCreate() override { world().DestroyImmediate(gameObject()); }
+};
+
+TEST_F(Lifecycle, AnObjectDestroyedDuringItsCreationGivesNoFurtherHooks) {
+    world.AddSceneToBuild("Dup", [this](Scene& s) {
+        auto& o = s.CreateObject("dup");
+        o.AddComponent<SelfRemover>();
+        Add(o, "after");
+    });
+    world.LoadSceneNow("Dup");
+    world.Step();
+    EXPECT_EQ(Take(), Journal{});
+    EXPECT_EQ(world.activeScene().Find("dup"), nullptr);
+}
+
+TEST_F(Lifecycle, MoveToActiveSceneEndsTheObjectWithThatScene) {
+    world.AddSceneToBuild("A", nullptr);
+    auto& o = world.CreateObject("kept");
+    Ref<SceneObject> ref(o);
+    world.KeepAcrossScenes(o);
+    world.LoadSceneNow("A");
+    ASSERT_TRUE(ref);
+    world.MoveToActiveScene(o);
+    world.LoadSceneNow("A");
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace
+}  // namespace engine

@@ -100,9 +100,13 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
                    this);
         return;
     }
-    Vec3 worldPos = transform_.position();
-    Quat worldRot = transform_.rotation();
-    Vec3 worldScale = transform_.lossyScale();
+    Vec3 worldPos{0.f}, worldScale{1.f};
+    Quat worldRot{1.f, 0.f, 0.f, 0.f};
+    if (worldPositionStays) {
+        worldPos = transform_.position();
+        worldRot = transform_.rotation();
+        worldScale = transform_.lossyScale();
+    }
 
     auto& from = SiblingList();
     auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });

@@ -58,6 +58,15 @@ int World::NextServiceId() {
 void World::AddService(int id, std::unique_ptr<WorldService> service) {
     WorldService* raw = service.get();
     services_[id] = std::move(service);
+    if (serviceWalks_ > 0) {
+        // Made from inside another service's phase: it joins once that walk ends.
+        newServices_.push_back(raw);
+        return;
+    }
+    InsertOrdered(raw);
+}
+
+void World::InsertOrdered(WorldService* raw) {
     auto at = std::upper_bound(orderedServices_.begin(), orderedServices_.end(), raw,
                                [](WorldService* a, WorldService* b) { return a->Order() < b->Order(); });
     orderedServices_.insert(at, raw);
@@ -80,17 +89,17 @@ void World::Step(float frameSeconds) {
     time_.unscaledTime += frameSeconds;
 
     mainThread_.Drain();
-    for (auto* s : orderedServices_) s->BeginFrame();
+    ForEachService([](WorldService& s) { s.BeginFrame(); });
     RunPhysicsSteps();
     RunStarts();
     WalkUpdateList([](Behaviour& b) { b.OnFrame(); });
     RunSequences();
     RunDelayedCalls();
     WalkUpdateList([](Behaviour& b) { b.OnLateFrame(); });
-    for (auto* s : orderedServices_) s->LateFrame();
+    ForEachService([](WorldService& s) { s.LateFrame(); });
     RunDestroyQueue();
     RunSceneSwitch();
-    for (auto* s : orderedServices_) s->EndFrame();
+    ForEachService([](WorldService& s) { s.EndFrame(); });
     if (store_) store_->CommitFrame();
 }
 
@@ -99,8 +108,9 @@ void World::RunFrames(int frames) {
 }
 
 void World::RunFor(float seconds) {
-    double end = time_.time + seconds - kTimeEpsilon;
-    while (time_.time < end) Step();
+    // Counted in real frame time, so a time scale of 0 cannot make it spin forever.
+    double end = time_.unscaledTime + seconds - kTimeEpsilon;
+    while (time_.unscaledTime < end) Step();
 }
 
 void World::RunPhysicsSteps() {
@@ -119,7 +129,7 @@ void World::RunPhysicsSteps() {
         time_.inFixedStep = true;
         time_.deltaTime = step;
         WalkUpdateList([](Behaviour& b) { b.OnPhysicsStep(); });
-        for (auto* s : orderedServices_) s->PhysicsStep(step);
+        ForEachService([step](WorldService& s) { s.PhysicsStep(step); });
         time_.fixedTime += step;
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
@@ -234,7 +244,8 @@ void World::Deactivate(Behaviour& b) {
         updateList_[size_t(b.updateSlot_)] = nullptr;
         b.updateSlot_ = -1;
         ++updateHoles_;
-        if (updateWalks_ == 0) CompactUpdateList();
+        // Compacting on every removal would make mass deactivation quadratic.
+        if (updateWalks_ == 0 && updateHoles_ * 2 > updateList_.size()) CompactUpdateList();
     }
     b.OnDisable();
 }
@@ -539,7 +550,8 @@ void World::RunSceneSwitch() {
 }
 
 void World::SwitchToScene(int buildIndex) {
-    for (auto* s : orderedServices_) s->SceneUnloading(*activeScene_);
+    Scene& leaving = *activeScene_;
+    ForEachService([&leaving](WorldService& s) { s.SceneUnloading(leaving); });
     DestroyAllIn(*activeScene_);
     auto& [name, builder] = buildList_[size_t(buildIndex)];
     activeScene_ = std::make_unique<Scene>(*this, name, buildIndex);
@@ -562,7 +574,7 @@ void World::Quit() {
         }
     for (auto& ref : all)
         if (Behaviour* b = ref.Get()) b->OnQuit();
-    for (auto* s : orderedServices_) s->Quit();
+    ForEachService([](WorldService& s) { s.Quit(); });
     if (store_) store_->Save();
 }
 

@@ -71,7 +71,7 @@ public:
     void Step(float frameSeconds);
     void Step() { Step(options_.frameSeconds); }
     void RunFrames(int frames);
-    // Steps fixed frames until `seconds` of scaled time have passed.
+    // Steps fixed frames until `seconds` of real frame time have passed.
     void RunFor(float seconds);
     // Runs every OnQuit hook and the services' Quit, and saves the store.
     // Idempotent; the destructor calls it when it was not called.
@@ -211,6 +211,17 @@ private:
         return id;
     }
     void AddService(int id, std::unique_ptr<WorldService> service);
+    void InsertOrdered(WorldService* service);
+    template <class F>
+    void ForEachService(F&& f) {
+        ++serviceWalks_;
+        for (size_t i = 0; i < orderedServices_.size(); ++i) f(*orderedServices_[i]);
+        if (--serviceWalks_ == 0 && !newServices_.empty()) {
+            auto joining = std::move(newServices_);
+            newServices_.clear();
+            for (auto* s : joining) InsertOrdered(s);
+        }
+    }
 
     void Activate(Behaviour& b);
     void Deactivate(Behaviour& b);
@@ -249,6 +260,8 @@ private:
 
     std::vector<std::unique_ptr<WorldService>> services_;
     std::vector<WorldService*> orderedServices_;
+    std::vector<WorldService*> newServices_;
+    int serviceWalks_ = 0;
 
     std::vector<Behaviour*> updateList_;
     size_t updateHoles_ = 0;

@@ -1,0 +1,257 @@
+// Pointer state is a small vector of the pointers that are down, each holding
+// Refs to what it pressed: any of them may be destroyed by a listener between
+// two events, and a Ref reads empty then. Listeners run last in each handler,
+// after the state is settled, because they may feed pointers themselves (a
+// scripted tap from inside a click) or tear the UI down.
+#include "engine/ui/event_system.h"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
+
+namespace engine {
+
+namespace {
+
+template <class T>
+T* EnabledOn(const SceneObject& o) {
+    std::vector<T*> found;
+    o.GetComponents(found);
+    for (T* t : found)
+        if (t->enabled()) return t;
+    return nullptr;
+}
+
+// What a press at or above `from` can reach, up to the root canvas: the nearest
+// enabled Button or Slider, and the nearest ScrollView whose viewport holds the point.
+struct Handlers {
+    Button* button = nullptr;
+    Slider* slider = nullptr;
+    ScrollView* scroll = nullptr;
+};
+
+Handlers FindHandlers(SceneObject* from, Vec2 screen) {
+    Handlers h;
+    bool pressFound = false;
+    for (SceneObject* o = from; o; o = o->parent()) {
+        if (!pressFound) {
+            if (auto* b = EnabledOn<Button>(*o)) {
+                h.button = b;
+                pressFound = true;
+            } else if (auto* s = EnabledOn<Slider>(*o)) {
+                h.slider = s;
+                pressFound = true;
+            }
+        }
+        if (!h.scroll)
+            if (auto* v = EnabledOn<ScrollView>(*o); v && v->ViewportScreenRect().Contains(screen))
+                h.scroll = v;
+        if (auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) break;
+    }
+    return h;
+}
+
+Button* ButtonAbove(SceneObject* from) {
+    for (SceneObject* o = from; o; o = o->parent()) {
+        if (auto* b = EnabledOn<Button>(*o)) return b;
+        if (EnabledOn<Slider>(*o)) return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+EventSystem::EventSystem(World& world) : WorldService(world) {}
+
+EventSystem& EventSystem::Current() {
+    return World::Current().Service<EventSystem>();
+}
+
+void EventSystem::Register(Canvas& canvas) {
+    Ref<Canvas> ref(canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), ref) == canvases_.end())
+        canvases_.push_back(ref);
+}
+
+void EventSystem::Unregister(Canvas& canvas) {
+    Ref<Canvas> ref(canvas);
+    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return c == ref || !c; });
+}
+
+const std::vector<Canvas*>& EventSystem::SortedCanvases() {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    sorted_.clear();
+    for (auto& ref : canvases_) {
+        Canvas* c = ref.Get();
+        if (c->enabled() && c->gameObject().activeInHierarchy()) sorted_.push_back(c);
+    }
+    std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->InstanceId() < b->InstanceId();
+    });
+    return sorted_;
+}
+
+void EventSystem::LayoutNow() {
+    CollectUi(world(), items_);
+}
+
+EventSystem::Hit EventSystem::HitAt(Vec2 screen) {
+    CollectUi(world(), items_);
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+        if (it->raycastable && it->rect.Contains(screen) && it->clip.Contains(screen))
+            return {it->object, it->canvas};
+    return {};
+}
+
+SceneObject* EventSystem::Raycast(Vec2 screen) {
+    return HitAt(screen).object;
+}
+
+EventSystem::PointerState* EventSystem::Find(int pointerId) {
+    for (auto& p : pointers_)
+        if (p.id == pointerId) return &p;
+    return nullptr;
+}
+
+void EventSystem::Remove(int pointerId) {
+    std::erase_if(pointers_, [pointerId](const PointerState& p) { return p.id == pointerId; });
+}
+
+void EventSystem::PointerDown(int pointerId, Vec2 screen) {
+    // A second down without an up (a lost event): the first press is void.
+    if (Find(pointerId)) PointerCancel(pointerId);
+
+    PointerState state;
+    state.id = pointerId;
+    state.down = screen;
+    Hit hit = HitAt(screen);
+    Slider* slider = nullptr;
+    if (hit.object) {
+        state.threshold = dragThreshold * hit.canvas->scaleFactor();
+        Handlers h = FindHandlers(hit.object, screen);
+        state.scroll = h.scroll;
+        if (h.slider && h.slider->IsInteractable()) {
+            slider = h.slider;
+            state.slider = slider;
+            selected_ = &slider->gameObject();
+        } else if (h.button && h.button->IsInteractable()) {
+            state.press = h.button;
+            selected_ = &h.button->gameObject();
+        }
+    }
+    pointers_.push_back(state);
+    if (slider) slider->DragTo(screen);
+}
+
+void EventSystem::PointerMove(int pointerId, Vec2 screen) {
+    PointerState* state = Find(pointerId);
+    if (!state) return;
+    if (Slider* slider = state->slider.Get()) {
+        slider->DragTo(screen);
+        return;
+    }
+    ScrollView* scroll = state->scroll.Get();
+    if (!scroll) return;
+    if (!state->scrolling) {
+        if (Distance(screen, state->down) <= state->threshold) return;
+        // From here on this pointer scrolls; the button under it is let go.
+        state->scrolling = true;
+        state->press = nullptr;
+        Vec2 down = state->down;
+        scroll->BeginDrag(down);
+    }
+    scroll->Drag(screen);
+}
+
+void EventSystem::PointerUp(int pointerId, Vec2 screen) {
+    PointerState* found = Find(pointerId);
+    if (!found) return;
+    PointerState state = *found;
+    Remove(pointerId);
+
+    if (Slider* slider = state.slider.Get()) {
+        slider->DragTo(screen);
+        return;
+    }
+    if (state.scrolling) {
+        if (ScrollView* scroll = state.scroll.Get()) {
+            scroll->Drag(screen);
+            scroll->EndDrag();
+        }
+        return;
+    }
+    Button* pressed = state.press.Get();
+    if (!pressed) return;
+    // Up over the same button: anything drawn over it since the press (a popup
+    // that opened) takes the tap instead.
+    Hit hit = HitAt(screen);
+    if (hit.object && ButtonAbove(hit.object) == pressed) pressed->Click();
+}
+
+void EventSystem::PointerCancel(int pointerId) {
+    PointerState* found = Find(pointerId);
+    if (!found) return;
+    PointerState state = *found;
+    Remove(pointerId);
+    if (ScrollView* scroll = state.scroll.Get(); scroll && state.scrolling) scroll->EndDrag();
+}
+
+Ref<SceneObject> EventSystem::TapAt(Vec2 screen) {
+    Ref<SceneObject> landed = Raycast(screen);
+    PointerDown(kScriptPointer, screen);
+    PointerUp(kScriptPointer, screen);
+    return landed;
+}
+
+Ref<SceneObject> EventSystem::TapCenterOf(const RectTransform& target) {
+    return TapAt(target.ScreenRect().center());
+}
+
+void EventSystem::DragAlong(Vec2 from, Vec2 to, int steps) {
+    PointerDown(kScriptPointer, from);
+    steps = std::max(steps, 1);
+    for (int i = 1; i <= steps; ++i)
+        PointerMove(kScriptPointer, LerpUnclamped(from, to, float(i) / float(steps)));
+    PointerUp(kScriptPointer, to);
+}
+
+void EventSystem::ReadInput() {
+    auto* input = world().FindService<Input>();
+    if (!input) return;
+    // By index and by value: touches only change in Input's BeginFrame, but a
+    // listener feeding Input must not leave us holding a stale reference.
+    for (size_t i = 0; i < input->touches().size(); ++i) {
+        const Touch t = input->touches()[i];
+        switch (t.phase) {
+            case TouchPhase::Began:
+                PointerDown(t.fingerId, t.position);
+                break;
+            case TouchPhase::Moved:
+                PointerMove(t.fingerId, t.position);
+                break;
+            case TouchPhase::Stationary:
+                break;
+            case TouchPhase::Ended:
+                PointerUp(t.fingerId, t.position);
+                break;
+            case TouchPhase::Canceled:
+                PointerCancel(t.fingerId);
+                break;
+        }
+    }
+}
+
+void EventSystem::BeginFrame() {
+    LayoutNow();
+    if (readInputTouches) ReadInput();
+}
+
+}  // namespace engine

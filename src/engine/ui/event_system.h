@@ -1,0 +1,124 @@
+// EventSystem: the world's UI service. It routes pointers to widgets, keeps
+// the selected object, knows the live canvases, and lays the UI out once a
+// frame.
+//
+// Routing. A pointer lands on the topmost raycastable graphic under it
+// (highest canvas sortOrder, then the later canvas, then later in depth-first
+// draw order), clipped by scroll-view viewports and RectMasks. From that
+// graphic's object the pointer goes up to the nearest enabled Button or Slider:
+//   - a Button is pressed; the pointer coming up over the same button clicks it
+//     (unless it is not interactable by then);
+//   - a Slider jumps to the pointer and follows it until it comes up;
+//   - with neither, the tap ends at the graphic: panels block what lies below.
+// When the graphic sits inside a ScrollView's viewport, a pointer that moves
+// farther than dragThreshold (reference pixels, scaled with the canvas) from
+// where it went down becomes a scroll: the press is dropped and no click
+// follows.
+//
+// Input. Window layers and tests call PointerDown / PointerMove / PointerUp
+// (each applies at once). When the world has an Input service the EventSystem
+// also reads its touches at the start of every frame: its Order runs after
+// Input's, so it sees that frame's touches. Feed one source or the other, not
+// both, or each tap arrives twice.
+//
+// Frame: BeginFrame lays every canvas out (so Transforms of UI objects follow a
+// changed screen size), then routes Input's touches.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/world_service.h"
+#include "engine/math/vec.h"
+#include "engine/ui/draw_list.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class RectTransform;
+class SceneObject;
+class ScrollView;
+class Slider;
+
+class EventSystem final : public WorldService {
+  public:
+    // After Input (-1000), before the other services.
+    static constexpr int kOrder = -900;
+    // The pointer id TapAt and DragAlong use.
+    static constexpr int kScriptPointer = -1;
+
+    explicit EventSystem(World& world);
+
+    // The current world's event system (made on first use).
+    static EventSystem& Current();
+
+    // In reference pixels; multiplied by the canvas scale factor.
+    float dragThreshold = 10.f;
+    // Read Input's touches each frame (when the world has an Input service).
+    bool readInputTouches = true;
+
+    // Pointer feed -------------------------------------------------------------
+    void PointerDown(int pointerId, Vec2 screen);
+    void PointerMove(int pointerId, Vec2 screen);
+    void PointerUp(int pointerId, Vec2 screen);
+    // The system took the pointer away: no click, a scroll just stops.
+    void PointerCancel(int pointerId);
+
+    // Scripted pointers (tests, the autoplay bot) -------------------------------
+    // Down and up at one point; returns the object the tap landed on (the
+    // topmost raycastable graphic's), empty when it hit no UI.
+    Ref<SceneObject> TapAt(Vec2 screen);
+    Ref<SceneObject> TapCenterOf(const RectTransform& target);
+    // Down at `from`, `steps` moves along the line, up at `to`.
+    void DragAlong(Vec2 from, Vec2 to, int steps = 8);
+
+    // The object of the topmost raycastable graphic at the point (nullptr: none).
+    SceneObject* Raycast(Vec2 screen);
+    bool IsPointerOverUi(Vec2 screen) { return Raycast(screen) != nullptr; }
+
+    // The UI's currently selected object: the button (or slider) pressed last.
+    SceneObject* currentSelectedObject() const { return selected_.Get(); }
+    void SetCurrentSelectedObject(SceneObject* object) { selected_ = object; }
+
+    // Brings every canvas's layout (and the Transforms under it) up to date.
+    void LayoutNow();
+
+    // Canvases (Canvas registers itself while enabled) --------------------------
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+    // The enabled canvases on active objects, in draw order. Valid until the
+    // next call.
+    const std::vector<Canvas*>& SortedCanvases();
+
+    int Order() const override { return kOrder; }
+    void BeginFrame() override;
+
+  private:
+    struct PointerState {
+        int id = 0;
+        Vec2 down{0.f};
+        float threshold = 0.f;
+        Ref<Button> press;
+        Ref<Slider> slider;
+        Ref<ScrollView> scroll;
+        bool scrolling = false;
+    };
+    struct Hit {
+        SceneObject* object = nullptr;
+        Canvas* canvas = nullptr;
+    };
+
+    Hit HitAt(Vec2 screen);
+    PointerState* Find(int pointerId);
+    void Remove(int pointerId);
+    void ReadInput();
+
+    std::vector<PointerState> pointers_;
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Canvas*> sorted_;
+    std::vector<UiDrawItem> items_;
+    Ref<SceneObject> selected_;
+};
+
+}  // namespace engine

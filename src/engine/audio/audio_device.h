@@ -1,0 +1,72 @@
+// AudioDevice: the small interface between the audio system and whatever
+// makes (or pretends to make) the sound. One backend file each:
+//
+//   audio_device_system.cpp    the machine's sound output through OpenAL
+//   audio_device_loopback.cpp  OpenAL mixing into memory (tests read real samples)
+//   audio_device_silent.cpp    no sound at all; voices still advance with time
+//
+// A device plays voices: one clip each, from an offset, with a gain and a loop
+// flag. The audio system decides which voice belongs to which source; the
+// device only mixes. Voice handles are small integers owned by the caller from
+// Start until Release; a voice that reaches the end of a non-looping clip stays
+// Ended (and keeps its handle) until it is released.
+//
+// All calls come from the main thread.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+
+namespace engine {
+
+enum class AudioDeviceKind {
+    // The world's choice: Silent for a headless world, OpenAL for a window.
+    Default,
+    // The machine's sound output; falls back to Silent when there is none.
+    OpenAL,
+    // OpenAL mixing into memory, 48 kHz stereo float, advanced only by rendering.
+    Loopback,
+    // No output; play positions advance with frame time.
+    Silent,
+};
+
+const char* ToString(AudioDeviceKind kind);
+
+class AudioDevice {
+  public:
+    enum class VoiceState { Playing, Paused, Ended };
+
+    virtual ~AudioDevice() = default;
+    virtual AudioDeviceKind kind() const = 0;
+
+    // Starts `clip` (already validated) at `offsetSeconds`. Returns the voice
+    // handle, or -1 when the device has no free voice.
+    virtual int Start(const AudioClipPtr& clip, double offsetSeconds, float gain, bool loop) = 0;
+    // Stops the voice and frees its handle.
+    virtual void Release(int voice) = 0;
+    virtual void SetPaused(int voice, bool paused) = 0;
+    virtual void SetGain(int voice, float gain) = 0;
+    virtual void SetLooping(int voice, bool loop) = 0;
+    virtual void Seek(int voice, double seconds) = 0;
+    virtual VoiceState State(int voice) const = 0;
+    // Play position in seconds within the clip (0 once Ended).
+    virtual double Position(int voice) const = 0;
+    // Gain applied to the whole mix.
+    virtual void SetMasterGain(float gain) = 0;
+    // Time passed since the last call, for devices that keep their own clock.
+    virtual void Advance(double /*seconds*/) {}
+    // Mixes `frames` stereo frames into `out` (interleaved). Only the loopback
+    // device can; the others return false.
+    virtual bool Render(float* /*out*/, int /*frames*/) { return false; }
+    // Clip buffers the device holds (uploaded once per clip).
+    virtual int bufferCount() const { return 0; }
+};
+
+// Backends. Each returns null (and sets `error`) when it cannot open.
+std::unique_ptr<AudioDevice> OpenSystemAudioDevice(std::string& error);
+std::unique_ptr<AudioDevice> OpenLoopbackAudioDevice(int sampleRate, std::string& error);
+std::unique_ptr<AudioDevice> MakeSilentAudioDevice();
+
+}  // namespace engine

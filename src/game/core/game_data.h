@@ -1,0 +1,86 @@
+// GameData: the player's saved values, by name.
+//
+// Every property reads and writes the world's key-value store directly; nothing
+// is cached here, so a value written anywhere is what the next read sees. The
+// accessors work without any GameData component in a scene. Each property is a
+// pair of overloads: `GameData::CoinData()` reads, `GameData::CoinData(5)` writes.
+//
+// The component's one job is the first launch: whenever a GameData is created it
+// runs the first-time step, which switches the three settings on for a fresh
+// install and hides the daily-reward calendar until the next GameData creation.
+// That step reaches the run manager, so a scene must create the GameManager
+// before its GameData.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/behaviour.h"
+
+class GameData : public engine::Behaviour {
+  public:
+    static inline engine::Ref<GameData> instance;
+
+    static constexpr std::string_view kCoinKey = "coin";
+    static constexpr std::string_view kVibrateKey = "vibrate";
+    static constexpr std::string_view kSoundKey = "sound";
+    static constexpr std::string_view kMusicKey = "music";
+    static constexpr std::string_view kRateKey = "rate";
+    static constexpr std::string_view kBallColorKey = "ballcolor";
+    static constexpr std::string_view kSongBackgroundKey = "songbg";
+    static constexpr std::string_view kLevelKey = "level";
+    static constexpr std::string_view kSpeedBallKey = "speedball";
+    static constexpr std::string_view kReplayTimesKey = "reptime";
+    static constexpr std::string_view kReviveTimesKey = "revive";
+    static constexpr std::string_view kPlaySongTimesKey = "playtime";
+    static constexpr std::string_view kAllStarKey = "allstar";
+    static constexpr std::string_view kBuyOneBallKey = "oneball";
+    static constexpr std::string_view kBuyOneRoadKey = "oneroad";
+    static constexpr std::string_view kFirstTimeKey = "_FirstTime";
+
+    // Coin balance.
+    static int CoinData();
+    static void CoinData(int value);
+    // 1 = vibration on, 0 = off.
+    static int VibrateData();
+    static void VibrateData(int value);
+    // 1 = effects on, 0 = off; also the effects' volume.
+    static int SoundData();
+    static void SoundData(int value);
+    // 1 = music on, 0 = off; also the music volume.
+    static int MusicData();
+    static void MusicData(int value);
+    static int Rated();
+    static void Rated(int value);
+    // "Blue", "Red" or "Yellow"; empty on a fresh install.
+    static std::string BallColorData();
+    static void BallColorData(std::string_view value);
+    // Index of the song last picked.
+    static int SongBackgroundData();
+    static void SongBackgroundData(int value);
+    // That index + 1: the name, as decimal text, of the play scene a replay loads.
+    static int LevelData();
+    static void LevelData(int value);
+    // The current song's starting speed.
+    static int SpeedBallSave();
+    static void SpeedBallSave(int value);
+    // Counters read by the achievements.
+    static int ReplayTimes();
+    static void ReplayTimes(int value);
+    static int ReviveTimes();
+    static void ReviveTimes(int value);
+    static int PlaySongTimes();
+    static void PlaySongTimes(int value);
+    static int AllStar();
+    static void AllStar(int value);
+    static int BuyOneBallData();
+    static void BuyOneBallData(int value);
+    static int BuyOneRoadData();
+    static void BuyOneRoadData(int value);
+
+  protected:
+    void OnCreate() override;
+
+  private:
+    static void FirstTimeStep();
+};

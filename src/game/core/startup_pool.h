@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/core/template.h"
+
+namespace VariRivove {
+
+// A pool a PoolManager makes at start-up: `size` idle copies of `recipe`.
+struct StartupPool {
+    int size = 0;
+    engine::TemplatePtr recipe;
+};
+
+}  // namespace VariRivove

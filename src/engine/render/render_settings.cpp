@@ -1,0 +1,47 @@
+#include "engine/render/render_settings.h"
+
+#include "engine/core/world.h"
+
+namespace engine {
+namespace {
+Color Opaque(Color c) {
+    return WithAlpha(c, 1.f);
+}
+}  // namespace
+
+RenderSettings::RenderSettings(World& world) : WorldService(world) {
+    skybox = std::make_shared<Material>("Sky");
+    skybox->name = "Default Sky";
+    skybox->SetColor(kTint, Color::White());
+    skybox->SetColor(kTopColor, Color{0.25f, 0.45f, 0.85f, 1.f});
+    skybox->SetColor(kBottomColor, Color{0.75f, 0.85f, 0.95f, 1.f});
+    skybox->SetRenderQueue(Material::kQueueBackground);
+    DynamicGIUpdate();
+}
+
+RenderSettings& RenderSettings::Current() {
+    return World::Current().Service<RenderSettings>();
+}
+
+Color RenderSettings::SkyHorizonColor() const {
+    if (!skybox) return kNoSkyAmbient;
+    return Opaque(skybox->GetColor(kBottomColor) * skybox->GetColor(kTint));
+}
+
+void RenderSettings::DynamicGIUpdate() {
+    if (ambientOverride) {
+        ambient_ = Opaque(*ambientOverride * ambientIntensity);
+    } else if (skybox) {
+        const Color average = (skybox->GetColor(kTopColor) + skybox->GetColor(kBottomColor)) * 0.5f;
+        ambient_ = Opaque(average * skybox->GetColor(kTint) * ambientIntensity);
+    } else {
+        ambient_ = Opaque(kNoSkyAmbient * ambientIntensity);
+    }
+    fogColor_ = fogColorOverride ? *fogColorOverride : SkyHorizonColor();
+}
+
+void RenderSettings::LateFrame() {
+    if (updateEveryFrame) DynamicGIUpdate();
+}
+
+}  // namespace engine

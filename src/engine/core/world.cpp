@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-9;
+// Frame lengths arrive as floats (1/60 s, 0.02 s), so sums of them fall a hair short of
+// round numbers; waits that are due within 10 µs count as due.
+constexpr double kTimeEpsilon = 1e-5;
 }  // namespace
 
 // --- construction ------------------------------------------------------------

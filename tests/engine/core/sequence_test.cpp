@@ -119,3 +119,19 @@ TEST_F(Sequences, ScaledWaitsFollowTheTimeScale) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(Sequences, AWaitEndsOnTheFrameItIsDueEvenWithFloatFrameLengths) {
+    seq.StartSequence(seq.Waits());
+    int frames = 0;
+    while (seq.marks.size() < 2 && frames < 100) {
+        world.Step(0.02f);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 25);  // 0.5 s of 0.02 s frames, not one more
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "game/run/change_color_plane.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "game/run/game_manager.h"
+
+void ChangeColorPlane::OnCreate() {
+    rend = GetComponent<engine::MeshRenderer>();
+    gameManager = GameManager::instance;
+}
+
+void ChangeColorPlane::OnFirstFrame() {
+    GameManager* gm = gameManager.Get();
+    if (!gm) {
+        engine::Log::Error(
+            "ChangeColorPlane: no GameManager in service; the plane keeps its template colours",
+            &gameObject());
+        return;
+    }
+    engine::Color32 colour = gm->red;
+    const engine::Gradient* trail = &gm->trailRed;
+    switch (ColourChange) {
+        case Colour::Red:
+            break;
+        case Colour::Blue:
+            colour = gm->blue;
+            trail = &gm->trailBlue;
+            break;
+        case Colour::Yellow:
+            colour = gm->yellow;
+            trail = &gm->trailYellow;
+            break;
+    }
+
+    if (rend)
+        rend->material().SetColor(engine::ToColor(colour));
+    else
+        engine::Log::Error("ChangeColorPlane: the plane's object has no MeshRenderer ('rend')",
+                           &gameObject());
+
+    if (planeParticle)
+        planeParticle->colorOverLifetime.color = *trail;
+    else
+        engine::Log::Error("ChangeColorPlane: field 'planeParticle' is not set", &gameObject());
+
+    // A blue plane leaves its arrows as the template made them.
+    if (ColourChange == Colour::Blue) return;
+    for (const engine::Ref<engine::ParticleSystem>& arrow : ArrowP)
+        if (arrow) arrow->main.startColor = engine::ToColor(colour);
+}

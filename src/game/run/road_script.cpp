@@ -1,0 +1,25 @@
+#include "game/run/road_script.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/run/road_border_color.h"
+
+void RoadScript::OnFirstFrame() {
+    RoadBorderColor* picker = RoadBorderColor::Instance.Get();
+    if (!picker) {
+        engine::Log::Error(
+            "RoadScript: no RoadBorderColor in the scene; the borders keep their colour",
+            &gameObject());
+        return;
+    }
+    const engine::Color colour = engine::ToColor(picker->colorRandom);
+    if (border1)
+        border1->material().SetColor(colour);
+    else
+        engine::Log::Error("RoadScript: field 'border1' is not set", &gameObject());
+    if (border2)
+        border2->material().SetColor(colour);
+    else
+        engine::Log::Error("RoadScript: field 'border2' is not set", &gameObject());
+}

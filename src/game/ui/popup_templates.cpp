@@ -1,0 +1,233 @@
+// The popups' look. Every size and position is in reference units of the
+// 1080 x 1920 canvas, relative to the centre of the window; the colours are
+// the game's soft navy-on-white with its blue and gold for the answers.
+#include "game/ui/popup_templates.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/core/resources.h"
+#include "engine/core/scene_object.h"
+#include "engine/math/color.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/ui/frame_show.h"
+#include "game/ui/panel_confirm.h"
+#include "game/ui/popup_pop_in.h"
+
+namespace VariRivove::UI {
+namespace {
+
+using engine::Color;
+using engine::ImageShape;
+using engine::SceneObject;
+using engine::Vec2;
+
+constexpr Color Rgb(int hex, float alpha = 1.f) {
+    return {float((hex >> 16) & 0xff) / 255.f, float((hex >> 8) & 0xff) / 255.f,
+            float(hex & 0xff) / 255.f, alpha};
+}
+
+constexpr Color kBackdrop = Rgb(0x0B0E1A, 1.f);  // alpha set by the pop-in
+constexpr Color kShadow = Rgb(0x000000, 0.28f);
+constexpr Color kWindow = Rgb(0xFFFFFF);
+constexpr Color kTitle = Rgb(0x23263A);
+constexpr Color kMessage = Rgb(0x5A607A);
+constexpr Color kBlue = Rgb(0x3A86FF);
+constexpr Color kGold = Rgb(0xFFBE0B);
+constexpr Color kGoldDeep = Rgb(0x3A2A00);
+constexpr Color kQuiet = Rgb(0xE6E9F2);
+constexpr Color kQuietLabel = Rgb(0x4A5068);
+constexpr Color kCloseIcon = Rgb(0x6B7189);
+constexpr Color kWhite = Rgb(0xFFFFFF);
+
+constexpr float kWindowWidth = 860.f;
+constexpr float kCorner = 56.f;
+constexpr float kButtonHeight = 128.f;
+constexpr float kBadge = 156.f;
+constexpr float kMessageWidth = 740.f;
+
+SceneObject& Box(SceneObject& parent, std::string name, Vec2 position, Vec2 size) {
+    SceneObject& o = parent.CreateChild(std::move(name));
+    auto& rect = o.AddComponent<engine::RectTransform>();
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return o;
+}
+
+engine::RectTransform& Stretch(SceneObject& o) {
+    auto* rect = o.GetComponent<engine::RectTransform>();
+    if (!rect) rect = &o.AddComponent<engine::RectTransform>();
+    rect->SetAnchors(Vec2(0.f), Vec2(1.f));
+    rect->SetOffsetMin(Vec2(0.f));
+    rect->SetOffsetMax(Vec2(0.f));
+    return *rect;
+}
+
+engine::Image& Picture(SceneObject& o, ImageShape shape, Color color, float corner = 0.f,
+                       bool takesTaps = false) {
+    auto& image = o.AddComponent<engine::Image>();
+    image.SetShape(shape);
+    image.sprite.cornerRadius = corner;
+    image.SetColor(color);
+    image.raycastTarget = takesTaps;
+    return image;
+}
+
+engine::Text& Label(SceneObject& parent, std::string name, Vec2 position, Vec2 size,
+                    std::string text, float fontSize, Color color, bool bold) {
+    auto& label = Box(parent, std::move(name), position, size).AddComponent<engine::Text>();
+    label.text = std::move(text);
+    label.fontSize = fontSize;
+    label.SetColor(color);
+    label.bold = bold;
+    return label;
+}
+
+// A pill with its label; the pill's image takes the taps.
+engine::Button& Pill(SceneObject& window, std::string name, Vec2 position, Vec2 size, Color fill,
+                     std::string text, Color textColor) {
+    SceneObject& o = Box(window, name, position, size);
+    Picture(o, ImageShape::RoundedRect, fill, size.y * 0.5f, true);
+    Label(o, "Label", Vec2(0.f), size, std::move(text), 52.f, textColor, true);
+    return o.AddComponent<engine::Button>();
+}
+
+// A quiet answer: just its label, on a clear image that still takes the taps.
+engine::Button& TextButton(SceneObject& window, std::string name, Vec2 position, Vec2 size,
+                           std::string text) {
+    SceneObject& o = Box(window, name, position, size);
+    Picture(o, ImageShape::RoundedRect, engine::Color::Clear(), size.y * 0.5f, true);
+    Label(o, "Label", Vec2(0.f), size, std::move(text), 46.f, kCloseIcon, true);
+    return o.AddComponent<engine::Button>();
+}
+
+engine::Button& CloseButton(SceneObject& window, Vec2 windowSize) {
+    constexpr float kSize = 88.f;
+    const Vec2 corner = windowSize * 0.5f - Vec2(kSize * 0.5f + 30.f);
+    SceneObject& o = Box(window, "BtnClose", corner, Vec2(kSize));
+    Picture(o, ImageShape::Circle, kQuiet, 0.f, true);
+    engine::Image& icon =
+        Picture(Box(o, "Icon", Vec2(0.f), Vec2(kSize * 0.46f)), ImageShape::Icon, kCloseIcon);
+    icon.sprite.iconName = "close";
+    return o.AddComponent<engine::Button>();
+}
+
+// The round badge on the window's top edge, with a mark in it.
+void Badge(SceneObject& window, float windowHeight, const char* mark) {
+    SceneObject& ring = Box(window, "Badge", Vec2(0.f, windowHeight * 0.5f), Vec2(kBadge + 20.f));
+    Picture(ring, ImageShape::Circle, kWindow);
+    Picture(Box(ring, "Fill", Vec2(0.f), Vec2(kBadge)), ImageShape::Circle, kBlue);
+    Label(ring, "Mark", Vec2(0.f, 4.f), Vec2(kBadge), mark, 96.f, kWhite, true);
+}
+
+void StarBadge(SceneObject& window, float windowHeight) {
+    SceneObject& ring = Box(window, "Badge", Vec2(0.f, windowHeight * 0.5f), Vec2(kBadge + 20.f));
+    Picture(ring, ImageShape::Circle, kWindow);
+    Picture(Box(ring, "Fill", Vec2(0.f), Vec2(kBadge)), ImageShape::Circle, kGold);
+    Picture(Box(ring, "Star", Vec2(0.f, 4.f), Vec2(kBadge * 0.62f)), ImageShape::Star, kWhite);
+}
+
+void StarRow(SceneObject& window, float y) {
+    SceneObject& row = Box(window, "Stars", Vec2(0.f, y), Vec2(5 * 104.f, 96.f));
+    for (int i = 0; i < 5; ++i)
+        Picture(Box(row, "Star" + std::to_string(i), Vec2(float(i - 2) * 104.f, 0.f), Vec2(88.f)),
+                ImageShape::Star, kGold);
+}
+
+// The parts every panel has: the backdrop, the window with its shadow, the
+// title and the message. Returns the window, for the panel's own buttons.
+SceneObject& Frame(SceneObject& root, PanelConfirm& panel, Vec2 windowSize, float titleY,
+                   float messageY, float messageHeight) {
+    Stretch(root);
+
+    SceneObject& backdrop = root.CreateChild("Backdrop");
+    Stretch(backdrop);
+    engine::Image& dim = Picture(backdrop, ImageShape::Rect, kBackdrop, 0.f, true);
+
+    Picture(Box(root, "Shadow", Vec2(0.f, -16.f), windowSize + Vec2(8.f)), ImageShape::RoundedRect,
+            kShadow, kCorner + 4.f);
+
+    SceneObject& window = Box(root, "Window", Vec2(0.f), windowSize);
+    // The window takes taps too, so that a tap between its buttons lands on it
+    // rather than on the backdrop (the same to the player: nothing happens).
+    Picture(window, ImageShape::RoundedRect, kWindow, kCorner, true);
+    auto& pop = window.AddComponent<PopupPopIn>();
+    pop.backdrop = &dim;
+
+    panel.txtTitle = &Label(window, "Title", Vec2(0.f, titleY), Vec2(kMessageWidth, 100.f), "",
+                            64.f, kTitle, true);
+    panel.txtContent = &Label(window, "Content", Vec2(0.f, messageY),
+                              Vec2(kMessageWidth, messageHeight), "", 44.f, kMessage, false);
+    return window;
+}
+
+void BuildConfirm(SceneObject& root) {
+    constexpr Vec2 kSize{kWindowWidth, 720.f};
+    auto& panel = root.AddComponent<PanelConfirm>();
+    SceneObject& window = Frame(root, panel, kSize, 185.f, 15.f, 210.f);
+    Badge(window, kSize.y, "?");
+    panel.btnNo = &Pill(window, "BtnNo", Vec2(-196.f, -225.f), Vec2(352.f, kButtonHeight), kQuiet,
+                        "No", kQuietLabel);
+    panel.btnYes = &Pill(window, "BtnYes", Vec2(196.f, -225.f), Vec2(352.f, kButtonHeight), kBlue,
+                         "Yes", kWhite);
+    panel.btnClose = &CloseButton(window, kSize);
+}
+
+void BuildNotice(SceneObject& root) {
+    constexpr Vec2 kSize{kWindowWidth, 680.f};
+    auto& panel = root.AddComponent<PanelConfirm>();
+    SceneObject& window = Frame(root, panel, kSize, 170.f, 0.f, 210.f);
+    Badge(window, kSize.y, "!");
+    panel.btnYes =
+        &Pill(window, "BtnYes", Vec2(0.f, -215.f), Vec2(480.f, kButtonHeight), kBlue, "OK", kWhite);
+}
+
+void BuildRate(SceneObject& root) {
+    constexpr Vec2 kSize{kWindowWidth, 920.f};
+    auto& panel = root.AddComponent<PanelConfirm>();
+    SceneObject& window = Frame(root, panel, kSize, 260.f, -25.f, 170.f);
+    StarBadge(window, kSize.y);
+    StarRow(window, 130.f);
+    panel.btnYes = &Pill(window, "BtnYes", Vec2(0.f, -215.f), Vec2(560.f, kButtonHeight), kGold,
+                         "Rate now", kGoldDeep);
+    panel.btnNo = &TextButton(window, "BtnNo", Vec2(0.f, -358.f), Vec2(360.f, 96.f), "Later");
+    panel.btnClose = &CloseButton(window, kSize);
+}
+
+engine::TemplatePtr Make(const char* name, void (*build)(SceneObject&)) {
+    return std::make_shared<engine::Template>(engine::Template{name, build});
+}
+
+}  // namespace
+
+engine::TemplatePtr PopupTemplates::MakeCanvasFrame() {
+    return Make(FrameShow::kCanvasFrame, [](SceneObject& root) {
+        auto& canvas = root.AddComponent<engine::Canvas>();
+        canvas.sortOrder = kCanvasSortOrder;
+        root.AddComponent<engine::RectTransform>();
+    });
+}
+
+engine::TemplatePtr PopupTemplates::MakeConfirm() {
+    return Make(FrameShow::kPanelConfirm, BuildConfirm);
+}
+engine::TemplatePtr PopupTemplates::MakeNotice() {
+    return Make(FrameShow::kPanelNotice, BuildNotice);
+}
+engine::TemplatePtr PopupTemplates::MakeRate() {
+    return Make(FrameShow::kPanelRate, BuildRate);
+}
+
+void PopupTemplates::Register() {
+    engine::Resources::RegisterTemplate(FrameShow::kCanvasFrame, MakeCanvasFrame());
+    engine::Resources::RegisterTemplate(FrameShow::kPanelConfirm, MakeConfirm());
+    engine::Resources::RegisterTemplate(FrameShow::kPanelNotice, MakeNotice());
+    engine::Resources::RegisterTemplate(FrameShow::kPanelRate, MakeRate());
+}
+
+}  // namespace VariRivove::UI

@@ -1,0 +1,286 @@
+// The chart reader checks everything a level can get wrong before the scene
+// is built from it, so that the builder may trust every value: a broken chart
+// is refused whole, with one message that names the file, the place and the
+// fault, instead of a level that is half there.
+#include "game/scenes/chart.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "game/scenes/json_fields.h"
+
+namespace {
+
+constexpr float kBallY = 0.5f;
+// The rig covers this share of its speed in units per second.
+constexpr float kForwardFraction = 0.8f;
+
+bool Fail(std::string& error, std::string text) {
+    error = std::move(text);
+    return false;
+}
+
+std::string Number(float v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+bool ReadColour(const nlohmann::json& obj, std::string_view key, std::string_view where, bool required,
+                ChartColour& out, std::string& error) {
+    std::string name;
+    if (!JsonFields::String(obj, key, where, required, name, error)) return false;
+    if (name.empty() && !required) return true;
+    std::optional<ChartColour> c = Chart::ParseColour(name);
+    if (!c)
+        return Fail(error, JsonFields::Path(where, key) + ": \"" + name +
+                               "\" is not a colour (use \"Red\", \"Blue\" or \"Yellow\")");
+    out = *c;
+    return true;
+}
+
+// A ball position: [x, y, z], or a plain number x on the road.
+bool ReadBallPos(const nlohmann::json& obj, std::string_view key, std::string_view where, float baseX,
+                 engine::Vec3& out, std::string& error) {
+    auto it = obj.find(std::string(key));
+    if (it == obj.end()) return Fail(error, JsonFields::Path(where, key) + ": missing");
+    if (it->is_number()) {
+        float x = 0.f;
+        if (!JsonFields::Float(obj, key, where, true, x, error)) return false;
+        out = engine::Vec3(x, kBallY, 0.f);
+    } else if (!JsonFields::Vec3(obj, key, where, true, out, error)) {
+        return false;
+    }
+    const float x = baseX + out.x;
+    if (x < Chart::kLeftBound || x > Chart::kRightBound)
+        return Fail(error, JsonFields::Path(where, key) + ": x " + Number(x) +
+                               " is outside the steering range -4 .. 4.4");
+    return true;
+}
+
+bool ReadX(const nlohmann::json& obj, std::string_view where, bool required, float& x, std::string& error) {
+    if (!JsonFields::Float(obj, "x", where, required, x, error)) return false;
+    if (x < Chart::kLeftBound || x > Chart::kRightBound)
+        return Fail(error, JsonFields::Path(where, "x") + ": " + Number(x) +
+                               " is outside the steering range -4 .. 4.4");
+    return true;
+}
+
+bool ReadSpeed(const nlohmann::json& obj, std::string_view key, std::string_view where, bool required,
+               int& out, std::string& error) {
+    const bool present = obj.contains(std::string(key));
+    if (!JsonFields::Int(obj, key, where, required, out, error)) return false;
+    if (present && out <= 0)
+        return Fail(error, JsonFields::Path(where, key) + ": " + std::to_string(out) + " is not a speed above 0");
+    return true;
+}
+
+bool ReadMarker(const nlohmann::json& obj, std::string_view where, ChartSpawn& s, std::string& error) {
+    s.hasSpeed = obj.contains("speed");
+    return ReadSpeed(obj, "speed", where, false, s.speed, error);
+}
+
+bool ReadSpawn(const nlohmann::json& j, std::string_view where, ChartSpawn& s, std::string& error) {
+    if (!j.is_object()) return Fail(error, std::string(where) + ": expected an object");
+    std::string kind;
+    if (!JsonFields::String(j, "kind", where, true, kind, error)) return false;
+    if (kind == "balls") {
+        s.kind = ChartSpawn::Kind::BallGroup;
+        return JsonFields::Object(j, where, {"kind", "z", "red", "blue", "yellow", "speed", "initialization"},
+                                  error) &&
+               JsonFields::Float(j, "z", where, true, s.z, error) &&
+               ReadBallPos(j, "red", where, 0.f, s.a, error) && ReadBallPos(j, "blue", where, 0.f, s.b, error) &&
+               ReadBallPos(j, "yellow", where, 0.f, s.c, error) && ReadMarker(j, where, s, error) &&
+               JsonFields::Bool(j, "initialization", where, false, s.initialization, error);
+    }
+    if (kind == "movingBall") {
+        s.kind = ChartSpawn::Kind::MovingBall;
+        if (!(JsonFields::Object(j, where,
+                                 {"kind", "z", "x", "color", "missText", "sway", "initialization"}, error) &&
+              JsonFields::Float(j, "z", where, true, s.z, error) && ReadX(j, where, false, s.x, error) &&
+              ReadColour(j, "color", where, true, s.colour, error) &&
+              JsonFields::Bool(j, "missText", where, false, s.missText, error) &&
+              JsonFields::Float(j, "sway", where, false, s.sway, error) &&
+              JsonFields::Bool(j, "initialization", where, false, s.initialization, error)))
+            return false;
+        // The spawner may add up to 0.5 to x; the swing goes both ways.
+        if (s.sway < 0.f || s.x - s.sway < Chart::kLeftBound || s.x + 0.5f + s.sway > Chart::kRightBound)
+            return Fail(error, JsonFields::Path(where, "sway") + ": " + Number(s.sway) +
+                                   " takes the ball outside the steering range -4 .. 4.4 (x " + Number(s.x) +
+                                   ", plus up to 0.5)");
+        return true;
+    }
+    if (kind == "coin") {
+        s.kind = ChartSpawn::Kind::Coin;
+        return JsonFields::Object(j, where, {"kind", "z", "x", "speed"}, error) &&
+               JsonFields::Float(j, "z", where, true, s.z, error) && ReadX(j, where, false, s.x, error) &&
+               ReadMarker(j, where, s, error);
+    }
+    if (kind == "coinHolder") {
+        s.kind = ChartSpawn::Kind::CoinHolder;
+        return JsonFields::Object(j, where, {"kind", "z", "x", "color", "ball1", "ball2", "coin", "speed"},
+                                  error) &&
+               JsonFields::Float(j, "z", where, true, s.z, error) && ReadX(j, where, false, s.x, error) &&
+               ReadColour(j, "color", where, true, s.colour, error) &&
+               ReadBallPos(j, "ball1", where, s.x, s.a, error) && ReadBallPos(j, "ball2", where, s.x, s.b, error) &&
+               ReadBallPos(j, "coin", where, s.x, s.c, error) && ReadMarker(j, where, s, error);
+    }
+    return Fail(error, JsonFields::Path(where, "kind") + ": \"" + kind +
+                           "\" is not a spawn kind (use \"balls\", \"movingBall\", \"coin\" or \"coinHolder\")");
+}
+
+// A list under `key` (absent: empty), each entry read by `read`.
+template <class T, class Read>
+bool ReadList(const nlohmann::json& j, std::string_view key, std::vector<T>& out, Read read, std::string& error) {
+    auto it = j.find(std::string(key));
+    if (it == j.end()) return true;
+    if (!it->is_array()) return Fail(error, std::string(key) + ": expected a list");
+    for (size_t i = 0; i < it->size(); ++i) {
+        T item{};
+        if (!read((*it)[i], JsonFields::Path(key, i), item, error)) return false;
+        out.push_back(std::move(item));
+    }
+    return true;
+}
+
+bool ReadZ(const nlohmann::json& v, const std::string& where, float& z, std::string& error) {
+    const nlohmann::json wrap = {{"z", v}};
+    if (JsonFields::Float(wrap, "z", "", true, z, error)) return true;
+    return Fail(error, where + ": " + v.dump() + " is not a number");
+}
+
+bool InRun(float z, float finish, const std::string& where, std::string& error) {
+    if (z >= 0.f && z < finish) return true;
+    return Fail(error, where + ": z " + Number(z) + " is not between the start (0) and the finish (" +
+                           Number(finish) + ")");
+}
+
+bool ReadScenery(const nlohmann::json& j, ChartScenery& s, std::string& error) {
+    auto it = j.find("scenery");
+    if (it == j.end()) return true;
+    const nlohmann::json& sc = *it;
+    const std::string where = "scenery";
+    if (!JsonFields::Object(sc, where, {"roadEvery", "snow", "ships", "portals", "swoops", "fireworks"}, error))
+        return false;
+    if (!JsonFields::Float(sc, "roadEvery", where, false, s.roadEvery, error)) return false;
+    if (s.roadEvery < 1.f)
+        return Fail(error, "scenery.roadEvery: " + Number(s.roadEvery) + " is shorter than 1 unit");
+    auto zs = [&](const char* key, std::vector<float>& out) {
+        return ReadList(sc, key, out,
+                        [](const nlohmann::json& v, const std::string& w, float& z, std::string& e) {
+                            return ReadZ(v, "scenery." + w, z, e);
+                        },
+                        error);
+    };
+    return zs("snow", s.snow) && zs("ships", s.ships) && zs("portals", s.portals) && zs("swoops", s.swoops) &&
+           JsonFields::Bool(sc, "fireworks", where, false, s.fireworks, error);
+}
+
+bool ReadChart(const nlohmann::json& j, Chart& c, std::string& error) {
+    if (!JsonFields::Object(j, "",
+                            {"title", "artist", "bpm", "speed", "startColor", "spawns", "planes", "speedPads",
+                             "stars", "finish", "scenery"},
+                            error))
+        return false;
+    if (!(JsonFields::String(j, "title", "", false, c.title, error) &&
+          JsonFields::String(j, "artist", "", false, c.artist, error) &&
+          JsonFields::Int(j, "bpm", "", false, c.bpm, error) && ReadSpeed(j, "speed", "", true, c.speed, error) &&
+          ReadColour(j, "startColor", "", true, c.startColour, error) &&
+          JsonFields::Float(j, "finish", "", true, c.finish, error)))
+        return false;
+    if (c.bpm < 30 || c.bpm > 300) return Fail(error, std::string("bpm: ") + std::to_string(c.bpm) + " is not between 30 and 300");
+    if (c.finish <= 0.f) return Fail(error, "finish: " + Number(c.finish) + " is not ahead of the start");
+
+    if (!ReadList(j, "spawns", c.spawns, ReadSpawn, error)) return false;
+    for (size_t i = 0; i < c.spawns.size(); ++i)
+        if (!InRun(c.spawns[i].z, c.finish, JsonFields::Path("spawns", i), error)) return false;
+
+    auto readPlane = [](const nlohmann::json& p, const std::string& w, ChartPlane& plane, std::string& e) {
+        return JsonFields::Object(p, w, {"z", "color", "speed", "text"}, e) &&
+               JsonFields::Float(p, "z", w, true, plane.z, e) && ReadColour(p, "color", w, true, plane.colour, e) &&
+               ReadSpeed(p, "speed", w, true, plane.speed, e) && JsonFields::String(p, "text", w, false, plane.text, e);
+    };
+    if (!ReadList(j, "planes", c.planes, readPlane, error)) return false;
+    for (size_t i = 0; i < c.planes.size(); ++i)
+        if (!InRun(c.planes[i].z, c.finish, JsonFields::Path("planes", i), error)) return false;
+
+    auto readPad = [](const nlohmann::json& p, const std::string& w, ChartSpeedPad& pad, std::string& e) {
+        return JsonFields::Object(p, w, {"z", "speed"}, e) && JsonFields::Float(p, "z", w, true, pad.z, e) &&
+               ReadSpeed(p, "speed", w, true, pad.speed, e);
+    };
+    if (!ReadList(j, "speedPads", c.speedPads, readPad, error)) return false;
+    for (size_t i = 0; i < c.speedPads.size(); ++i)
+        if (!InRun(c.speedPads[i].z, c.finish, JsonFields::Path("speedPads", i), error)) return false;
+
+    auto stars = j.find("stars");
+    if (stars == j.end()) return Fail(error, "stars: missing (a level has three star points)");
+    if (!stars->is_array() || stars->size() != 3)
+        return Fail(error, "stars: " + stars->dump() + " is not a list of three distances");
+    for (size_t i = 0; i < 3; ++i)
+        if (!ReadZ((*stars)[i], JsonFields::Path("stars", i), c.stars[i], error) ||
+            !InRun(c.stars[i], c.finish, JsonFields::Path("stars", i), error))
+            return false;
+
+    if (!ReadScenery(j, c.scenery, error)) return false;
+    for (auto* list : {&c.scenery.snow, &c.scenery.ships, &c.scenery.portals, &c.scenery.swoops})
+        for (float z : *list)
+            if (!InRun(z, c.finish, "scenery", error)) return false;
+    return true;
+}
+
+}  // namespace
+
+const char* Chart::ColourName(ChartColour colour) {
+    switch (colour) {
+        case ChartColour::Red:
+            return "Red";
+        case ChartColour::Blue:
+            return "Blue";
+        case ChartColour::Yellow:
+            return "Yellow";
+    }
+    return "Red";
+}
+
+std::optional<ChartColour> Chart::ParseColour(std::string_view name) {
+    if (name == "Red") return ChartColour::Red;
+    if (name == "Blue") return ChartColour::Blue;
+    if (name == "Yellow") return ChartColour::Yellow;
+    return std::nullopt;
+}
+
+std::optional<Chart> Chart::FromJson(const nlohmann::json& j, std::string_view name, std::string_view source,
+                                     std::string& error) {
+    Chart c;
+    c.name = std::string(name);
+    std::string fault;
+    if (!ReadChart(j, c, fault)) {
+        error = std::string(source) + ": " + fault;
+        return std::nullopt;
+    }
+    if (c.title.empty()) c.title = c.name;
+    return c;
+}
+
+std::optional<Chart> Chart::Load(std::string_view name, std::string& error) {
+    const std::filesystem::path rel = std::filesystem::path(kFolder) / (std::string(name) + ".json");
+    const std::string file = (engine::Resources::DataDirectory() / rel).string();
+    std::string readError;
+    std::optional<nlohmann::json> j = engine::Resources::ReadJson(rel, readError);
+    if (!j) {
+        error = "chart '" + std::string(name) + "': " + readError;
+        return std::nullopt;
+    }
+    return FromJson(*j, name, file, error);
+}
+
+std::optional<Chart> Chart::LoadOrLog(std::string_view name) {
+    std::string error;
+    std::optional<Chart> c = Load(name, error);
+    if (!c) engine::Log::Error(error);
+    return c;
+}
+
+float Chart::DurationSeconds() const { return finish / (kForwardFraction * float(speed)); }

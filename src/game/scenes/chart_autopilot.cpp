@@ -1,0 +1,113 @@
+#include "game/scenes/chart_autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "game/run/drag_player.h"
+#include "game/run/movement.h"
+
+namespace {
+
+// Closer than this to a ball of another colour is a hit (two radii, and some
+// room for the lift a sideways swing gives the ball).
+constexpr float kClearance = 1.2f;
+constexpr float kPassedBy = 1.2f;
+
+}  // namespace
+
+float ChartAutopilot::TargetX(float ballZ, float ballX) const {
+    const ChartSpawn* next = nullptr;
+    for (const ChartSpawn& s : chart_.spawns)
+        if (s.z + kPassedBy > ballZ && (!next || s.z < next->z)) next = &s;
+    if (!next) return 0.f;
+
+    ChartColour own = chart_.startColour;
+    float latest = -1.f;
+    for (const ChartPlane& p : chart_.planes)
+        if (p.z < next->z && p.z > latest) {
+            latest = p.z;
+            own = p.colour;
+        }
+
+    std::pair<float, float> forbidden[3];
+    int forbiddenCount = 0;
+    auto avoid = [&](float from, float to) { forbidden[forbiddenCount++] = {from - kClearance, to + kClearance}; };
+    float want = ballX;
+    switch (next->kind) {
+        case ChartSpawn::Kind::BallGroup: {
+            const engine::Vec3 at[] = {next->a, next->b, next->c};
+            want = at[int(own)].x;
+            for (int i = 0; i < 3; ++i)
+                if (i != int(own)) avoid(at[i].x, at[i].x);
+            break;
+        }
+        case ChartSpawn::Kind::MovingBall:
+            // Its spawner puts it up to 0.5 to the right of its point.
+            if (next->colour == own)
+                want = next->x + 0.25f;
+            else
+                avoid(next->x - next->sway, next->x + 0.5f + next->sway);
+            break;
+        case ChartSpawn::Kind::Coin:
+            want = next->x;
+            break;
+        case ChartSpawn::Kind::CoinHolder:
+            want = next->x + next->c.x;
+            if (next->colour != own) {
+                avoid(next->x + next->a.x, next->x + next->a.x);
+                avoid(next->x + next->b.x, next->x + next->b.x);
+            }
+            break;
+    }
+    auto allowed = [&](float x) {
+        for (int i = 0; i < forbiddenCount; ++i)
+            if (x > forbidden[i].first && x < forbidden[i].second) return false;
+        return true;
+    };
+    if (allowed(want)) return want;
+    float best = want;
+    float bestDistance = 1e9f;
+    for (int step = 0; step <= 84; ++step) {
+        const float x = Chart::kLeftBound + 0.1f * float(step);
+        if (allowed(x) && std::abs(x - want) < bestDistance) {
+            best = x;
+            bestDistance = std::abs(x - want);
+        }
+    }
+    return best;
+}
+
+void ChartAutopilot::Drive(engine::World& world, const DragPlayer& player) {
+    const Movement* movement = player.movement.Get();
+    if (!movement || !movement->moveForward) {
+        Release(world);
+        return;
+    }
+    engine::ScriptedInput& script = world.Service<engine::Input>().script();
+    if (!down_) {
+        script.Hold(finger_);
+        down_ = true;
+        return;
+    }
+    const float target = std::clamp(TargetX(player.transform().position().z, player.transform().localPosition().x),
+                                    Chart::kLeftBound, Chart::kRightBound);
+    const float width = float(engine::Input::screenWidth());
+    float d = (target - player.newPosX) * width / (player.speed * 0.5f);
+    // A finger at rest does not steer: keep it moving a hair so the ball goes
+    // on closing in on the target.
+    if (std::abs(d) < 1.f) {
+        d = wiggle_ ? 0.5f : -0.5f;
+        wiggle_ = !wiggle_;
+    }
+    finger_.x += d;
+    script.MoveTo(finger_, 1);
+}
+
+void ChartAutopilot::Release(engine::World& world) {
+    if (!down_) return;
+    world.Service<engine::Input>().script().Release();
+    down_ = false;
+}

@@ -1,0 +1,238 @@
+// The in-run HUD: one canvas with every widget InGameUI drives, laid out for
+// a 1080 x 1920 portrait screen.
+//
+//   Hud (Canvas, InGameUI)
+//     CoinIcon, CoinText        top right: the stored coin total (coins fly here)
+//     Score                     top middle: the run's score, "scoreC" pops it
+//     Stars/Star0..2            under the score; StarCoins start from there
+//     PopAnchor                 pop-up texts rise from here
+//     HoldNDrag                 the hint before the first tap
+//     FirstTap                  the whole screen: a tap anywhere starts the run
+//     Countdown                 the continue offer: digit, Continue, No thanks
+//     LosePanel, WinPanel       slide in from below the screen
+//     StarCoins, PanelCoins     the two coin-flight animators
+//     FadeIn                    the cover that fades the scene in
+//
+// The end panels' own controls come with the end screens; here they carry
+// their titles. Labels never take taps (only the buttons' images do), and the
+// fade-in cover lets them through, so the first tap works while it fades.
+#include <string>
+
+#include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_animation.h"
+#include "game/run/coin_manager.h"
+#include "game/run/in_game_ui.h"
+#include "game/scenes/pop_text_motion.h"
+#include "game/scenes/run_templates.h"
+#include "game/scenes/template_kit.h"
+
+using engine::SceneObject;
+using engine::Vec2;
+
+namespace {
+
+const engine::Color kWhite = engine::Color::White();
+const engine::Color kGold{1.f, 0.79f, 0.24f, 1.f};
+const engine::Color kShade{0.05f, 0.06f, 0.12f, 0.72f};
+const engine::Color kGreen{0.2f, 0.82f, 0.52f, 1.f};
+// Below the screen: where the end panels wait until they slide in.
+constexpr Vec2 kPanelWaiting{0.f, -2200.f};
+
+engine::Sprite Shape(engine::ImageShape shape, engine::Color color, float cornerRadius = 0.f) {
+    engine::Sprite s;
+    s.shape = shape;
+    s.color = color;
+    s.cornerRadius = cornerRadius;
+    return s;
+}
+
+engine::Image& AddImage(engine::RectTransform& rt, const engine::Sprite& sprite, bool takesTaps = true) {
+    engine::Image& image = rt.gameObject().AddComponent<engine::Image>();
+    image.sprite = sprite;
+    image.raycastTarget = takesTaps;
+    return image;
+}
+
+engine::Text& AddText(engine::RectTransform& rt, std::string text, float size, bool bold = true) {
+    engine::Text& label = rt.gameObject().AddComponent<engine::Text>();
+    label.text = std::move(text);
+    label.fontSize = size;
+    label.bold = bold;
+    return label;
+}
+
+engine::Button& AddButton(SceneObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
+                          const engine::Sprite& look, const char* caption, float captionSize) {
+    engine::RectTransform& rt = TemplateKit::Rect(parent, name, anchor, position, size);
+    AddImage(rt, look);
+    engine::Button& button = rt.gameObject().AddComponent<engine::Button>();
+    AddText(TemplateKit::Stretch(rt.gameObject(), "Label"), caption, captionSize);
+    return button;
+}
+
+SceneObject& EndPanel(SceneObject& canvas, const char* name, const char* title, engine::Color accent) {
+    engine::RectTransform& rt = TemplateKit::Rect(canvas, name, Vec2(0.5f), kPanelWaiting, Vec2(940.f, 1300.f));
+    AddImage(rt, Shape(engine::ImageShape::RoundedRect, engine::Color{0.1f, 0.11f, 0.2f, 0.94f}, 60.f));
+    engine::RectTransform& band = TemplateKit::Rect(rt.gameObject(), "Band", Vec2(0.5f, 1.f), Vec2(0.f, -130.f),
+                                                    Vec2(940.f, 160.f));
+    AddImage(band, Shape(engine::ImageShape::RoundedRect, accent, 40.f), false);
+    AddText(TemplateKit::Rect(rt.gameObject(), "Title", Vec2(0.5f, 1.f), Vec2(0.f, -130.f), Vec2(900.f, 140.f)),
+            title, 96.f);
+    rt.gameObject().SetActive(false);
+    return rt.gameObject();
+}
+
+}  // namespace
+
+engine::TemplatePtr RunTemplates::MakePopText() {
+    return TemplateKit::Make("Run/PopText", [](SceneObject& root) {
+        engine::RectTransform& rt = root.AddComponent<engine::RectTransform>();
+        rt.SetSizeDelta(Vec2(800.f, 140.f));
+        engine::Text& label = root.AddComponent<engine::Text>();
+        label.fontSize = 84.f;
+        label.bold = true;
+        label.SetColor(kWhite);
+        root.AddComponent<PopTextMotion>();
+    });
+}
+
+engine::TemplatePtr RunTemplates::MakeFlyingCoin() {
+    return TemplateKit::Make("Run/FlyingCoin", [](SceneObject& root) {
+        engine::RectTransform& rt = root.AddComponent<engine::RectTransform>();
+        rt.SetSizeDelta(Vec2(64.f));
+        AddImage(rt, Shape(engine::ImageShape::Coin, kGold), false);
+    });
+}
+
+engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::TemplatePtr flyingCoin) {
+    return TemplateKit::Make("Run/Hud", [popText, flyingCoin](SceneObject& root) {
+        engine::Canvas& canvas = root.AddComponent<engine::Canvas>();
+        canvas.sortOrder = 10;
+        root.AddComponent<engine::RectTransform>();
+        InGameUI& ui = root.AddComponent<InGameUI>();
+        const engine::Ref<InGameUI> self(&ui);
+
+        engine::RectTransform& coinIcon =
+            TemplateKit::Rect(root, "CoinIcon", Vec2(1.f, 1.f), Vec2(-250.f, -100.f), Vec2(76.f));
+        AddImage(coinIcon, Shape(engine::ImageShape::Coin, kGold), false);
+        engine::Text& coinText =
+            AddText(TemplateKit::Rect(root, "CoinText", Vec2(1.f, 1.f), Vec2(-120.f, -100.f), Vec2(170.f, 90.f)), "0",
+                    64.f);
+        coinText.alignment = engine::TextAlign::Left;
+
+        engine::RectTransform& scoreRt = TemplateKit::Rect(root, "Score", Vec2(0.5f, 1.f), Vec2(0.f, -190.f),
+                                                           Vec2(500.f, 170.f));
+        engine::Text& score = AddText(scoreRt, "0", 140.f);
+        engine::UiAnimation& pop = scoreRt.gameObject().AddComponent<engine::UiAnimation>();
+        pop.AddClip(InGameUI::kScoreTrigger,
+                    {.tracks = {{engine::UiTrackProperty::LocalScale,
+                                 "",
+                                 {{0.f, {1.f, 1.f, 1.f}}, {0.08f, {1.3f, 1.3f, 1.f}}, {0.22f, {1.f, 1.f, 1.f}}}}}});
+
+        SceneObject& stars = TemplateKit::Rect(root, "Stars", Vec2(0.5f, 1.f), Vec2(0.f, -330.f), Vec2(320.f, 100.f))
+                                 .gameObject();
+        const engine::Sprite starOff = Shape(engine::ImageShape::Star, engine::Color{0.55f, 0.58f, 0.68f, 0.8f});
+        for (int i = 0; i < 3; ++i) {
+            engine::RectTransform& star = TemplateKit::Rect(stars, std::string("Star") + std::to_string(i), Vec2(0.5f),
+                                                            Vec2(float(i - 1) * 100.f, i == 1 ? 10.f : 0.f), Vec2(84.f));
+            ui.starOff.emplace_back(&AddImage(star, starOff, false));
+        }
+        ui.starOn = Shape(engine::ImageShape::Star, kGold);
+
+        SceneObject& popAnchor =
+            TemplateKit::Rect(root, "PopAnchor", Vec2(0.5f), Vec2(0.f, 220.f), Vec2(10.f)).gameObject();
+
+        engine::RectTransform& hint = TemplateKit::Rect(root, "HoldNDrag", Vec2(0.5f, 0.f), Vec2(0.f, 520.f),
+                                                        Vec2(760.f, 220.f));
+        engine::RectTransform& track =
+            TemplateKit::Rect(hint.gameObject(), "Track", Vec2(0.5f, 0.f), Vec2(0.f, 40.f), Vec2(560.f, 24.f));
+        AddImage(track, Shape(engine::ImageShape::RoundedRect, engine::Color{1.f, 1.f, 1.f, 0.35f}, 12.f), false);
+        AddImage(TemplateKit::Rect(hint.gameObject(), "Finger", Vec2(0.5f, 0.f), Vec2(0.f, 52.f), Vec2(72.f)),
+                 Shape(engine::ImageShape::Circle, kWhite), false);
+        AddText(TemplateKit::Rect(hint.gameObject(), "Caption", Vec2(0.5f, 1.f), Vec2(0.f, -50.f), Vec2(760.f, 100.f)),
+                "Hold & drag", 72.f);
+
+        engine::RectTransform& firstTap = TemplateKit::Stretch(root, "FirstTap");
+        AddImage(firstTap, Shape(engine::ImageShape::Rect, engine::Color::Clear()));
+        firstTap.gameObject().AddComponent<engine::Button>().onClick.AddListener([self] {
+            if (self) self->FisrtTap();
+        });
+        AddText(TemplateKit::Rect(firstTap.gameObject(), "TapCaption", Vec2(0.5f, 0.f), Vec2(0.f, 300.f),
+                                  Vec2(900.f, 100.f)),
+                "Tap to start", 60.f, false);
+
+        // The continue offer. Its shade takes taps, so nothing under it can be pressed.
+        engine::RectTransform& countdown = TemplateKit::Stretch(root, "Countdown");
+        AddImage(countdown, Shape(engine::ImageShape::Rect, kShade));
+        SceneObject& panel = countdown.gameObject();
+        AddImage(TemplateKit::Rect(panel, "Ring", Vec2(0.5f), Vec2(0.f, 260.f), Vec2(420.f)),
+                 Shape(engine::ImageShape::Ring, kWhite), false);
+        engine::Text& digit = AddText(TemplateKit::Rect(panel, "Digit", Vec2(0.5f), Vec2(0.f, 260.f), Vec2(400.f)), "5",
+                                      240.f);
+        engine::Button& cont = AddButton(panel, "Continue", Vec2(0.5f), Vec2(0.f, -120.f), Vec2(620.f, 170.f),
+                                         Shape(engine::ImageShape::RoundedRect, kGreen, 50.f), "Continue", 76.f);
+        cont.onClick.AddListener([self] {
+            if (self) self->ContinueOnClick();
+        });
+        engine::RectTransform& noThanksRt =
+            TemplateKit::Rect(panel, "NoThanks", Vec2(0.5f), Vec2(0.f, -340.f), Vec2(460.f, 110.f));
+        AddImage(noThanksRt, Shape(engine::ImageShape::Rect, engine::Color::Clear()));
+        engine::Button& noThanksBtn = noThanksRt.gameObject().AddComponent<engine::Button>();
+        engine::Text& noThanksText = AddText(TemplateKit::Stretch(noThanksRt.gameObject(), "Label"), "No thanks", 56.f,
+                                             false);
+        noThanksText.SetAlpha(0.f);
+        noThanksRt.gameObject().SetActive(false);
+        panel.SetActive(false);
+
+        SceneObject& lose = EndPanel(root, "LosePanel", "Game Over", engine::Color{1.f, 0.23f, 0.36f, 1.f});
+        SceneObject& win = EndPanel(root, "WinPanel", "Level Complete!", kGreen);
+
+        engine::RectTransform& fade = TemplateKit::Stretch(root, "FadeIn");
+        engine::Image& cover = AddImage(fade, Shape(engine::ImageShape::Rect, engine::Color::Black()), false);
+
+        SceneObject& starCoins = TemplateKit::Stretch(root, "StarCoins").gameObject();
+        CoinManager& starFlights = starCoins.AddComponent<CoinManager>();
+        starFlights.animatedCoinPrefab = flyingCoin;
+        starFlights.target = &coinIcon.gameObject();
+        starFlights.maxCoins = 3;
+        starFlights.minAnimDuration = 0.6f;
+        starFlights.maxAnimDuration = 0.9f;
+        starFlights.easeType = engine::Ease::InOutQuad;
+        starFlights.spread = 30.f;
+
+        SceneObject& panelCoins = TemplateKit::Stretch(root, "PanelCoins").gameObject();
+        CoinManager& panelFlights = panelCoins.AddComponent<CoinManager>();
+        panelFlights.animatedCoinPrefab = flyingCoin;
+        panelFlights.target = &coinIcon.gameObject();
+        panelFlights.maxCoins = 10;
+        panelFlights.minAnimDuration = 0.5f;
+        panelFlights.maxAnimDuration = 1.2f;
+        panelFlights.easeType = engine::Ease::InOutQuad;
+        panelFlights.spread = 120.f;
+
+        ui.holdNDrag = &hint.gameObject();
+        ui.coinTxt = &coinText;
+        ui.scoreCurrent = &score;
+        ui.MissTxtPrefab = popText;
+        ui.MissTxtTrf = &popAnchor;
+        ui.firstTapBtn = &firstTap.gameObject();
+        ui.losePanel = &lose;
+        ui.winPanel = &win;
+        ui.losePanelTrf = lose.GetComponent<engine::RectTransform>();
+        ui.winPanelTrf = win.GetComponent<engine::RectTransform>();
+        ui.fadeIn = &cover;
+        ui.countdownPanel = &panel;
+        ui.countdownText = &digit;
+        ui.noThanks = &noThanksRt.gameObject();
+        ui.noThanksBtn = &noThanksBtn;
+        ui.noThanksBtnText = &noThanksText;
+        ui.coinManager = &starFlights;
+        ui.collectedCoinPos = &stars;
+        ui.coinManager2 = &panelFlights;
+    });
+}

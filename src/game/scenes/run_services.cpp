@@ -1,0 +1,75 @@
+#include "game/scenes/run_services.h"
+
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/synth.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/store/store.h"
+#include "game/core/game_data.h"
+#include "game/core/sound_manager.h"
+#include "game/run/game_manager.h"
+#include "game/scenes/chart.h"
+#include "game/scenes/run_music.h"
+#include "game/scenes/run_palette.h"
+
+namespace {
+
+// Long enough for a level of the default tempo; a chosen song brings its own.
+constexpr float kDefaultMusicSeconds = 64.f;
+constexpr int kDefaultBpm = 120;
+// Time past the finish that the song still plays while the win panel comes.
+constexpr float kMusicTail = 4.f;
+
+engine::AudioSource& AddSource(engine::SceneObject& parent, const char* name) {
+    engine::AudioSource& source = parent.CreateChild(name).AddComponent<engine::AudioSource>();
+    source.playOnAwake = false;
+    return source;
+}
+
+}  // namespace
+
+RunServices EnsureRunServices(engine::World& world) {
+    RunServices made;
+
+    made.manager = GameManager::instance.Get();
+    if (!made.manager) {
+        made.manager = &world.CreateObject("GameManager").AddComponent<GameManager>();
+        RunPalette::Load().ApplyTo(*made.manager);
+    }
+
+    made.data = GameData::instance.Get();
+    if (!made.data) made.data = &world.CreateObject("GameData").AddComponent<GameData>();
+
+    made.sound = SoundManager::instance.Get();
+    if (!made.sound) {
+        engine::SceneObject& object = world.CreateObject("SoundManager");
+        SoundManager& sound = object.AddComponent<SoundManager>();
+        sound.music = &AddSource(object, "Music");
+        engine::AudioSource& effects = AddSource(object, "Effects");
+        sound.sound = &effects;
+        // A fresh install has effects on; its first-launch step, which stores
+        // that, may not have run yet when this is made inside a scene build.
+        const bool fresh = !world.store().HasKey(GameData::kFirstTimeKey);
+        effects.SetVolume(fresh ? 1.f : float(GameData::SoundData()));
+        for (int i = 0; i < engine::Synth::kEffectCount; ++i) sound.listSound.push_back(engine::Synth::Effect(i));
+        sound.music->SetClip(RunMusic::Groove("RunMusic/default", kDefaultBpm, kDefaultMusicSeconds));
+        made.sound = &sound;
+    }
+    return made;
+}
+
+void ChooseSong(engine::World& world, const Chart& chart, int levelIndex) {
+    RunServices services = EnsureRunServices(world);
+    if (engine::AudioSource* music = services.sound->music.Get())
+        music->SetClip(RunMusic::Groove("RunMusic/" + chart.name, chart.bpm, chart.DurationSeconds() + kMusicTail));
+    GameData::SongBackgroundData(levelIndex);
+    engine::Log::Info(std::to_string(levelIndex));
+    services.manager->songNameNArtist = chart.title;
+    GameData::LevelData(levelIndex + 1);
+    services.manager->LevelIndex = levelIndex;
+    services.manager->speed = chart.speed;
+    GameData::BallColorData(Chart::ColourName(chart.startColour));
+}

@@ -1,0 +1,36 @@
+// The game's single services as a play scene needs them, and the hand-over
+// from the song list to a run.
+//
+// EnsureRunServices makes what the boot makes, in the order the game relies
+// on: the run manager (with the run palette), then the player data store's
+// component (its first-launch step reaches the run manager), then the sound
+// manager with its music and effect sources, the eight synthesised effect
+// clips and a groove on the music source. Each is kept across scenes; one
+// that is already in service is left as it is, so calling this again (every
+// play scene build does) changes nothing.
+//
+// ChooseSong does what tapping a playable song in the song list does before
+// it loads the song's scene: the song on the music source, the song's index,
+// title and speed on the run manager, the level number stored, and the
+// level's starting colour stored as the ball colour (the song button's colour
+// binding). The play scene reads all of it on its first frame.
+#pragma once
+
+struct Chart;
+class GameData;
+class GameManager;
+class SoundManager;
+
+namespace engine {
+class World;
+}
+
+struct RunServices {
+    GameManager* manager = nullptr;
+    GameData* data = nullptr;
+    SoundManager* sound = nullptr;
+};
+
+RunServices EnsureRunServices(engine::World& world);
+
+void ChooseSong(engine::World& world, const Chart& chart, int levelIndex);

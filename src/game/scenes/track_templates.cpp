@@ -1,0 +1,197 @@
+// The track's templates: what the ball hits, collects and passes through.
+//
+// Every object the ball can touch sits on the Default layer and carries a tag
+// of the ball's rules, with what that tag requires: balls carry a speed marker
+// (a hit of the player's colour reads it), coins too, planes their
+// ChangeColorPlane. The despawner's handle on each pooled root lives on a
+// layer the ball never meets.
+#include <string>
+
+#include "engine/core/scene_object.h"
+#include "engine/math/quaternion.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "game/run/ball_coin_controller.h"
+#include "game/run/change_color_plane.h"
+#include "game/run/color_ball_controller.h"
+#include "game/run/dis_spawn_object.h"
+#include "game/run/moving_ball_c.h"
+#include "game/run/rotate_coin.h"
+#include "game/run/speed_controller.h"
+#include "game/run/spawn_finish_fw.h"
+#include "game/scenes/run_layers.h"
+#include "game/scenes/run_templates.h"
+#include "game/scenes/show_renderers_on_enable.h"
+#include "game/scenes/sway_motion.h"
+#include "game/scenes/template_kit.h"
+
+using engine::SceneObject;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kBallRadius = 0.5f;
+constexpr float kRoadWidth = RunTemplates::kRoadRight - RunTemplates::kRoadLeft;
+constexpr float kRoadMiddle = (RunTemplates::kRoadRight + RunTemplates::kRoadLeft) * 0.5f;
+
+// A ball of the road: a sphere the ball can hit, with its speed marker.
+SceneObject& Ball(SceneObject& parent, const char* name, const char* tag) {
+    SceneObject& ball = TemplateKit::Child(parent, name, Vec3(0.f, RunTemplates::kBallY, 0.f));
+    ball.tag = tag;
+    TemplateKit::Renderer(ball, engine::Mesh::Sphere(0), "ball");
+    TemplateKit::Sphere(ball, kBallRadius, RunLayers::kDefault);
+    ball.AddComponent<SpeedController>();
+    return ball;
+}
+
+// A coin standing up to face the ball and spinning about the vertical: the
+// coin turns about its own z, so it hangs from a slot tilted to make that
+// axis point up.
+SceneObject& CoinIn(SceneObject& parent, const char* slotName) {
+    SceneObject& slot = TemplateKit::Child(parent, slotName, Vec3(0.f, RunTemplates::kBallY, 0.f));
+    slot.transform().SetLocalRotation(engine::Euler(Vec3(-90.f, 0.f, 0.f)));
+    SceneObject& coin = TemplateKit::Child(slot, "Coin", Vec3(0.f), Vec3(0.9f, 0.15f, 0.9f));
+    coin.tag = "Coin";
+    TemplateKit::Renderer(coin, engine::Mesh::Sphere(1), "Coin");
+    // Through the 0.9 scale: a catch radius of about half a unit.
+    TemplateKit::Sphere(coin, 0.6f, RunLayers::kDefault);
+    coin.AddComponent<SpeedController>();
+    coin.AddComponent<RotateCoin>().speed = 0.6f;
+    return slot;
+}
+
+}  // namespace
+
+engine::TemplatePtr RunTemplates::MakeBallGroup() {
+    return TemplateKit::Make("Run/BallGroup", [](SceneObject& root) {
+        TemplateKit::DespawnHandle(root, DisSpawnObject::kDisSpawnableTag);
+        SceneObject& red = Ball(root, "Red", "Red");
+        SceneObject& blue = Ball(root, "Blue", "Blue");
+        SceneObject& yellow = Ball(root, "Yellow", "Yellow");
+        ColorBallController& c = root.AddComponent<ColorBallController>();
+        c.rend1 = red.GetComponent<engine::MeshRenderer>();
+        c.rend2 = blue.GetComponent<engine::MeshRenderer>();
+        c.rend3 = yellow.GetComponent<engine::MeshRenderer>();
+        c.red = &red;
+        c.blue = &blue;
+        c.yellow = &yellow;
+        for (SceneObject* b : {&red, &blue, &yellow}) c.listSC.emplace_back(b->GetComponent<SpeedController>());
+    });
+}
+
+engine::TemplatePtr RunTemplates::MakeMovingBall(float sway) {
+    const std::string name = sway == 0.f ? std::string("Run/MovingBall") : std::string("Run/MovingBall~") + std::to_string(sway);
+    return TemplateKit::Make(name, [sway](SceneObject& root) {
+        TemplateKit::DespawnHandle(root, DisSpawnObject::kDisSpawnableTag);
+        // The spawner tags and paints the ball; the tag here is a placeholder.
+        SceneObject& ball = Ball(root, "Ball", "Red");
+        SwayMotion& motion = ball.AddComponent<SwayMotion>();
+        motion.amplitude = sway;
+        motion.period = 2.f;
+        SceneObject& plasma = TemplateKit::Child(ball, "Plasma");
+        engine::ParticleSystem& glow = TemplateKit::Particles(plasma, TemplateKit::Effect::Plasma);
+
+        // Just past the ball and across the whole road: meeting it means the
+        // ball went by unhit (a hit hides it first, since the ball is nearer).
+        SceneObject& miss = TemplateKit::Child(root, "MissCol", Vec3(0.f, RunTemplates::kBallY, 1.2f));
+        miss.tag = "MissTxt";
+        TemplateKit::Box(miss, Vec3(kRoadWidth + 2.f, 2.f, 0.3f), RunLayers::kDefault,
+                         Vec3(kRoadMiddle, 0.f, 0.f));
+
+        MovingBallC& m = ball.AddComponent<MovingBallC>();
+        m.MissCol = &miss;
+        m.PlasmaM = &glow;
+        m.movBallRend = ball.GetComponent<engine::MeshRenderer>();
+    });
+}
+
+engine::TemplatePtr RunTemplates::MakeCoin() {
+    return TemplateKit::Make("Run/Coin", [](SceneObject& root) {
+        TemplateKit::DespawnHandle(root, DisSpawnObject::kDisSpawnableTag);
+        root.AddComponent<ShowRenderersOnEnable>();
+        CoinIn(root, "Slot");
+    });
+}
+
+engine::TemplatePtr RunTemplates::MakeCoinHolder() {
+    return TemplateKit::Make("Run/CoinHolder", [](SceneObject& root) {
+        TemplateKit::DespawnHandle(root, DisSpawnObject::kDisSpawnableTag);
+        root.AddComponent<ShowRenderersOnEnable>();
+        SceneObject& ball1 = Ball(root, "Ball1", "Red");
+        SceneObject& slot = CoinIn(root, "CoinSlot");
+        SceneObject& ball2 = Ball(root, "Ball2", "Red");
+        BallCoinController& c = root.AddComponent<BallCoinController>();
+        c.rend1 = ball1.GetComponent<engine::MeshRenderer>();
+        c.rend2 = ball2.GetComponent<engine::MeshRenderer>();
+        c.ball1Trf = &ball1;
+        c.coinTrf = &slot;
+        c.ball2Trf = &ball2;
+        c.SC = slot.child(0).GetComponent<SpeedController>();
+    });
+}
+
+engine::TemplatePtr RunTemplates::MakeColorPlane() {
+    return TemplateKit::Make("Run/ColorPlane", [](SceneObject& root) {
+        constexpr float kHeight = 4.f;
+        root.tag = "ChangeColorPlane";
+        TemplateKit::Renderer(root, TemplateKit::Sheet(kRoadWidth, kHeight), "ColorPlane");
+        TemplateKit::Box(root, Vec3(kRoadWidth, kHeight, 0.2f), RunLayers::kDefault,
+                         Vec3(0.f, kHeight * 0.5f, 0.f));
+        SceneObject& shimmer = TemplateKit::Child(root, "Shimmer", Vec3(0.f, 0.2f, 0.f));
+        shimmer.transform().SetLocalRotation(engine::Euler(Vec3(-90.f, 0.f, 0.f)));
+        engine::ParticleSystem& planeParticle = TemplateKit::Particles(shimmer, TemplateKit::Effect::Plane);
+        ChangeColorPlane& plane = root.AddComponent<ChangeColorPlane>();
+        plane.planeParticle = &planeParticle;
+        // Blue planes keep the template's look: a cool white that reads as
+        // blue over the blue sheet.
+        for (float x : {-2.5f, 2.5f}) {
+            SceneObject& arrow = TemplateKit::Child(root, x < 0.f ? "ArrowL" : "ArrowR", Vec3(x, 1.f, -1.f));
+            plane.ArrowP.emplace_back(
+                &TemplateKit::Particles(arrow, TemplateKit::Effect::Arrow, engine::Color{0.8f, 0.9f, 1.f, 1.f}));
+        }
+    });
+}
+
+engine::TemplatePtr RunTemplates::MakeStarPoint() {
+    return TemplateKit::Make("Run/StarPoint", [](SceneObject& root) {
+        root.tag = "StarPoint";
+        TemplateKit::Box(root, Vec3(kRoadWidth, 3.f, 0.3f), RunLayers::kDefault, Vec3(kRoadMiddle, 1.5f, 0.f));
+        SceneObject& star = TemplateKit::Child(root, "Star", Vec3(kRoadMiddle, 2.4f, 0.f), Vec3(0.8f));
+        TemplateKit::Renderer(star, engine::Mesh::Sphere(1), "StarPoint");
+        SceneObject& bar = TemplateKit::Child(root, "Bar", Vec3(kRoadMiddle, 3.2f, 0.f), Vec3(kRoadWidth, 0.08f, 0.08f));
+        TemplateKit::Renderer(bar, engine::Mesh::Box(), "StarPoint");
+    });
+}
+
+engine::TemplatePtr RunTemplates::MakeFinishPoint(engine::TemplatePtr firework) {
+    return TemplateKit::Make("Run/FinishPoint", [firework](SceneObject& root) {
+        // The fireworks go off on the finish itself: the ball's rules know
+        // its tag, and its trigger is what the ball meets.
+        root.tag = "FinishPoint";
+        TemplateKit::Box(root, Vec3(kRoadWidth, 4.f, 0.5f), RunLayers::kDefault, Vec3(kRoadMiddle, 2.f, 0.f));
+        for (float x : {RunTemplates::kRoadLeft - 0.4f, RunTemplates::kRoadRight + 0.4f}) {
+            SceneObject& post = TemplateKit::Child(root, x < 0.f ? "PostL" : "PostR", Vec3(x, 2.5f, 0.f),
+                                                   Vec3(0.4f, 5.f, 0.4f));
+            TemplateKit::Renderer(post, engine::Mesh::Box(), "FinishGate");
+        }
+        SceneObject& neon = TemplateKit::Child(root, "Neon", Vec3(kRoadMiddle, 5.f, 0.f),
+                                               Vec3(kRoadWidth + 1.6f, 0.35f, 0.35f));
+        TemplateKit::Renderer(neon, engine::Mesh::Box(), "FinishNeon");
+        SpawnFinishFW& fw = root.AddComponent<SpawnFinishFW>();
+        fw.FinishNeonLight = &neon;
+        fw.FireWorkPrefab = firework;
+    });
+}
+
+engine::TemplatePtr RunTemplates::MakeSpeedPad() {
+    return TemplateKit::Make("Run/SpeedPad", [](SceneObject& root) {
+        root.tag = "DecreaseSpeed";
+        TemplateKit::Box(root, Vec3(kRoadWidth, 1.f, 1.f), RunLayers::kDefault, Vec3(kRoadMiddle, 0.5f, 0.f));
+        SceneObject& pad = TemplateKit::Child(root, "Pad", Vec3(kRoadMiddle, 0.02f, 0.f), Vec3(kRoadWidth, 0.04f, 1.f));
+        TemplateKit::Renderer(pad, engine::Mesh::Box(), "SpeedPad");
+        SpeedController& marker = root.AddComponent<SpeedController>();
+        marker.changeSpeed = true;
+    });
+}

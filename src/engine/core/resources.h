@@ -58,7 +58,7 @@ public:
         auto& self = Here();
         Key key{std::type_index(typeid(T)), std::move(name)};
         self.missing_.erase(key.Text());
-        self.assets_[key.Text()] = std::move(asset);
+        self.assets_[key.type][key.name] = std::move(asset);
     }
     // A factory makes assets of T on demand from their name (returns null for
     // names it does not know).
@@ -84,12 +84,15 @@ private:
 
     template <class T>
     std::shared_ptr<T> LoadImpl(std::string_view name) {
+        // The cached path looks up by the name's view and builds no strings,
+        // so loading a skin on every spawn does not allocate.
+        auto& byName = assets_[std::type_index(typeid(T))];
+        if (auto it = byName.find(name); it != byName.end()) return std::static_pointer_cast<T>(it->second);
         Key key{std::type_index(typeid(T)), std::string(name)};
         const std::string k = key.Text();
-        if (auto it = assets_.find(k); it != assets_.end()) return std::static_pointer_cast<T>(it->second);
         if (auto f = factories_.find(key.type); f != factories_.end()) {
             if (auto made = f->second(name)) {
-                assets_[k] = made;
+                byName[key.name] = made;
                 return std::static_pointer_cast<T>(made);
             }
         }
@@ -115,7 +118,7 @@ private:
                                      (DataDirectory() / rel).string() + " is broken: " + error);
                 return nullptr;
             }
-            assets_[k] = asset;
+            byName[key.name] = asset;
             return asset;
         } else {
             ReportMissing(k, "No resource named '" + std::string(name) + "' has been registered");
@@ -123,7 +126,12 @@ private:
         }
     }
 
-    std::unordered_map<std::string, std::shared_ptr<void>> assets_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    using NameMap = std::unordered_map<std::string, std::shared_ptr<void>, NameHash, std::equal_to<>>;
+    std::unordered_map<std::type_index, NameMap> assets_;
     std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(std::string_view)>> factories_;
     std::unordered_map<std::string, TemplatePtr> templates_;
     std::unordered_set<std::string> missing_;

@@ -294,10 +294,11 @@ bool PhysicsWorld::StillRegistered(const Ref<Collider>& ref, uint64_t serial) co
 }
 
 void PhysicsWorld::Dispatch() {
-    // Hooks run from a list of our own: nothing they do can change it.
-    std::vector<Begun> begun;
-    begun.swap(begun_);
-    for (const Begun& pair : begun) {
+    // Hooks run from a list of our own: nothing they do can change it. The two
+    // lists trade places so both keep their capacity from step to step.
+    dispatching_.clear();
+    dispatching_.swap(begun_);
+    for (const Begun& pair : dispatching_) {
         if (!StillRegistered(pair.first, pair.key.first) ||
             !StillRegistered(pair.second, pair.key.second))
             continue;
@@ -314,10 +315,12 @@ void PhysicsWorld::NotifyObject(const Begun& pair, bool firstSide) {
     };
     if (!live()) return;
     Collider& self = *(firstSide ? pair.first : pair.second);
-    std::vector<Ref<Behaviour>> listeners;
+    auto& listeners = listeners_;
+    listeners.clear();
     world().ForEachActiveBehaviour(self.gameObject(),
                                    [&](Behaviour& b) { listeners.emplace_back(&b); });
-    for (const Ref<Behaviour>& ref : listeners) {
+    for (size_t i = 0; i < listeners.size(); ++i) {
+        const Ref<Behaviour> ref = listeners[i];
         if (!live()) return;
         Behaviour* b = ref.Get();
         if (!b || !b->isActiveAndEnabled()) continue;

@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/behaviour.h"
 #include "engine/core/world_service.h"
 #include "engine/math/vec.h"
 #include "engine/physics/bounds.h"
@@ -176,6 +177,8 @@ private:
     std::vector<Touching> touching_;
     std::vector<PairKey> previous_;
     std::vector<Begun> begun_;
+    std::vector<Begun> dispatching_;
+    std::vector<Ref<Behaviour>> listeners_;
     StepStats stats_;
 };
 

@@ -55,7 +55,8 @@ void ApplyGroups(const SceneObject& o, CanvasGroup::Effect& effect) {
 
 class Walker {
   public:
-    Walker(Canvas& root, std::vector<UiDrawItem>& out) : root_(root), out_(out) {}
+    Walker(Canvas& root, std::vector<UiDrawItem>& out, std::vector<Graphic*>& scratch)
+        : root_(root), out_(out), graphics_(scratch) {}
 
     void Walk(SceneObject& o, WalkState state, bool walkRoot) {
         if (!o.activeInHierarchy()) return;
@@ -126,7 +127,8 @@ class Walker {
   private:
     Canvas& root_;
     std::vector<UiDrawItem>& out_;
-    std::vector<Graphic*> graphics_;
+    // Shared scratch: each node fills and drains it before walking its children.
+    std::vector<Graphic*>& graphics_;
 };
 
 // The state a canvas's walk starts from: the screen for a root canvas; for a
@@ -159,7 +161,10 @@ void CollectUi(World& world, std::vector<UiDrawItem>& out) {
     if (!events) return;
     for (Canvas* canvas : events->SortedCanvases()) {
         Canvas& root = canvas->rootCanvas();
-        Walker walker(root, out);
+        // Kept between calls so that collecting every frame does not allocate
+        // (the UI is walked on the main thread only).
+        static std::vector<Graphic*> scratch;
+        Walker walker(root, out, scratch);
         walker.Walk(canvas->gameObject(), StartState(*canvas, root), true);
     }
 }

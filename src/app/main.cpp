@@ -8,6 +8,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/store/store.h"
 #include "game/scenes/play_scene.h"
 #if defined(CHROMA_HAVE_DEVICE)
@@ -67,6 +68,8 @@ int RunWindow(const chroma::AppOptions& app) {
     }
     // A screenshot steps fixed frames so that "--at 2.5" is the same picture every time.
     engine::World world(MakeWorldOptions(app, shot));
+    // The UI lays out for the drawing size from the first frame on.
+    world.Service<engine::Input>().SetScreenSize(window->width(), window->height());
     if (!shot) world.Service<engine::AudioSystem>().Open(engine::AudioDeviceKind::OpenAL);
     if (!StartGame(world, app)) return 1;
     if (shot) {

@@ -1,0 +1,98 @@
+#include "game/ads/placement_advertisement.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/platform/ad_placement_sdk.h"
+#include "game/ads/check_day.h"
+
+namespace VariRivove::Ads {
+
+using engine::AdShowResult;
+using engine::Log;
+
+void PlacementAdvertisement::OnAwake() {
+    SingletonBindAlive::OnAwake();
+    relay_ = MainThreadRelay<PlacementAdvertisement>::Make(*this);
+    adsData = engine::Resources::Load<PlacementAdsData>("PlacementAdsData");
+    if (!adsData) adsData = std::make_shared<PlacementAdsData>();
+    id = adsData->idAndroid;
+    engine::AdPlacementSdk::Current().Initialize(id);
+    Log::Info("[Game: Ads Placement] id " + id);
+}
+
+void PlacementAdvertisement::OnDestroy() {
+    if (relay_) relay_->Detach();
+    SingletonBindAlive::OnDestroy();
+}
+
+bool PlacementAdvertisement::CheckReady(const std::string& placement) {
+    engine::AdPlacementSdk& sdk = engine::AdPlacementSdk::Current();
+    if (!sdk.IsInitialized()) sdk.Initialize(id);
+    return sdk.IsReady(placement);
+}
+
+bool PlacementAdvertisement::CheckHasVideoReward() { return CheckReady(adsData->placementVideoReward); }
+
+bool PlacementAdvertisement::CheckHasInterstitial() { return CheckReady(adsData->placementVideo); }
+
+bool PlacementAdvertisement::ReadyToShow(const std::string& placement) {
+    if (engine::AdPlacementSdk::Current().IsReady(placement)) return true;
+    Log::Info(fmt::format("Ads not ready for placement '{0}'", placement));
+    return false;
+}
+
+void PlacementAdvertisement::ShowVideoReward(std::function<void()> completeAction) {
+    rewardCompleteAction = std::move(completeAction);
+    const std::string& placement = adsData->placementVideoReward;
+    if (!relay_ || !ReadyToShow(placement)) return;
+    engine::AdShowOptions options;
+    options.resultCallback = relay_->Wrap<AdShowResult>(
+        [](PlacementAdvertisement& a, AdShowResult r) { a.HandleRewardedResult(r); });
+    engine::AdPlacementSdk::Current().Show(placement, std::move(options));
+}
+
+void PlacementAdvertisement::ShowInterstitial(std::function<void()> completeAction) {
+    callBackInterstitial = std::move(completeAction);
+    const std::string& placement = adsData->placementVideo;
+    if (!relay_ || !ReadyToShow(placement)) return;
+    engine::AdShowOptions options;
+    options.resultCallback = relay_->Wrap<AdShowResult>(
+        [](PlacementAdvertisement& a, AdShowResult r) { a.HandleInterstitialResult(r); });
+    engine::AdPlacementSdk::Current().Show(placement, std::move(options));
+}
+
+void PlacementAdvertisement::HandleRewardedResult(AdShowResult result) {
+    switch (result) {
+        case AdShowResult::Failed:
+            Log::Error("The ad failed to be shown.");
+            return;
+        case AdShowResult::Skipped:
+            Log::Info("The ad was skipped before reaching the end.");
+            return;
+        case AdShowResult::Finished:
+            Log::Info("The ad was successfully shown.");
+            CheckDay::NumInDay += 1;
+            // A copy: the callback may start the next video, which replaces the field.
+            if (auto complete = rewardCompleteAction) complete();
+            return;
+    }
+}
+
+void PlacementAdvertisement::HandleInterstitialResult(AdShowResult result) {
+    switch (result) {
+        case AdShowResult::Failed:
+            Log::Error("The ad failed to be shown.");
+            return;
+        case AdShowResult::Skipped:
+            Log::Info("The ad was skipped before reaching the end.");
+            break;
+        case AdShowResult::Finished:
+            Log::Info("The ad was successfully shown.");
+            break;
+    }
+    if (auto done = callBackInterstitial) done();
+}
+
+}  // namespace VariRivove::Ads

@@ -1,0 +1,96 @@
+// GlScenePass: the sky and the meshes of a render list.
+//
+// Sky. The sky material's "_BottomColor" (at and below the horizon) blends
+// to "_TopColor" (at the zenith) by the elevation of the view ray, times
+// "_Tint". The blend runs with the square root of the ray's height, so that
+// the band a road camera sees just above the horizon still shows the gradient
+// rather than a flat bottom colour. It is worked out at the corners of a
+// screen grid on the far plane and drawn after the opaque meshes (before the
+// first look that writes no depth), so covered pixels cost nothing and the
+// colour buffer needs no clear.
+//
+// Meshes. Each render group (one mesh, one look) is drawn with the group's
+// material as uniforms and every item's world matrix and main colour as
+// per-object data:
+//   instanced  per-instance attributes (three matrix rows and the colour) and
+//              one glDrawElementsInstanced per group;
+//   batched    without instancing: up to `batchSize` objects per draw, their
+//              rows and colours in uniform arrays, over the mesh's batched
+//              copy (see gl_mesh_cache.h).
+// Lighting ("Lit"): the ambient plus one directional light (Lambert) plus
+// "_EmissionColor", per vertex; with "_Glossiness" above 0, a Blinn-Phong
+// highlight per pixel scaled by it. Fog, linear in the distance from the
+// camera, is worked out per vertex and mixes toward the fog colour (toward
+// black for additive looks, which would otherwise light up the fog). Per-pixel
+// work is kept to the least because a software rasteriser (llvmpipe) pays for
+// every interpolated value and runs both sides of every branch: each look is
+// its own program (lit, lit glossy, unlit, additive), and a plain look hands
+// its fragments one finished colour. Normals go through the matrix without its
+// inverse transpose: right for the uniform scales the game uses.
+//
+// Blend per group: opaque looks write depth and cull back faces (mesh.h's
+// clockwise front faces); transparent ones blend by alpha without writing
+// depth; "Additive" adds and draws both faces.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/gl_caps.h"
+#include "engine/render/gl_frame_stats.h"
+#include "engine/render/gl_mesh_cache.h"
+#include "engine/render/gl_program.h"
+
+namespace engine {
+
+struct RenderList;
+struct RenderGroup;
+
+class GlScenePass {
+  public:
+    explicit GlScenePass(const GlCaps& caps, bool allowInstancing);
+    ~GlScenePass();
+    GlScenePass(const GlScenePass&) = delete;
+    GlScenePass& operator=(const GlScenePass&) = delete;
+
+    // Clears the bound framebuffer and draws the list's sky and meshes.
+    void Draw(const RenderList& list, int width, int height, int64_t frame, GlFrameStats& stats);
+
+    bool instancing() const { return instanced_; }
+    int batchSize() const { return batchSize_; }
+    GlMeshCache& meshes() { return meshes_; }
+
+  private:
+    enum Look { kLit, kGlossy, kUnlit, kAdditive, kLookCount };
+    struct MeshProgram {
+        GlProgram program;
+        GLint viewProjection = -1, cameraPosition = -1, fog = -1, toLight = -1, lightColor = -1,
+              ambient = -1, fogColor = -1, emission = -1, highlight = -1, rows = -1, colors = -1;
+        int64_t frameUniformsSet = -1;
+    };
+    struct Instance {
+        float rows[12];
+        float color[4];
+    };
+
+    void DrawSky(const RenderList& list, int width, int height, GlFrameStats& stats);
+    MeshProgram& ProgramFor(Look look);
+    void UseProgram(MeshProgram& p, const RenderList& list, int64_t frame);
+    void DrawGroupInstanced(const RenderGroup& group, MeshProgram& p, size_t firstInstance,
+                            int64_t frame, GlFrameStats& stats);
+    void DrawGroupBatched(const RenderGroup& group, MeshProgram& p, size_t firstInstance,
+                          int64_t frame, GlFrameStats& stats);
+
+    const GlCaps& caps_;
+    bool instanced_ = false;
+    int batchSize_ = 1;
+    GlMeshCache meshes_;
+    MeshProgram programs_[kLookCount];
+    GlProgram sky_;
+    GLint skyTop_ = -1, skyBottom_ = -1, skyRight_ = -1, skyUp_ = -1, skyForward_ = -1;
+    GLuint skyGrid_ = 0;
+    GLuint instanceBuffer_ = 0;
+    std::vector<Instance> instances_;
+};
+
+}  // namespace engine

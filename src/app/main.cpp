@@ -10,7 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/store/store.h"
-#include "game/scenes/play_scene.h"
+#include "game/scenes/game_build_list.h"
 #if defined(CHROMA_HAVE_DEVICE)
 #include "engine/platform/window.h"
 #endif
@@ -30,16 +30,14 @@ engine::WorldOptions MakeWorldOptions(const chroma::AppOptions& app, bool headle
 // Registers the game's scenes and loads the first one. False (logged) when
 // the asked-for scene does not exist.
 bool StartGame(engine::World& world, const chroma::AppOptions& app) {
-    const auto charts = RegisterPlayScenes(world);
-    std::string first = app.scene;
-    if (first.empty()) {
-        if (world.sceneCountInBuild() == 0) {
-            engine::Log::Error("The build list is empty: no scene to start");
-            return false;
-        }
-        first = "1";
+    GameBuildList::Register(world);
+    if (world.sceneCountInBuild() == 0) {
+        engine::Log::Error("The build list is empty: no scene to start");
+        return false;
     }
-    return world.LoadSceneNow(first);
+    // The game starts in the boot scene (build index 0), which loads Home.
+    if (app.scene.empty()) return world.LoadSceneNow(world.BuildIndexOf("Boot") >= 0 ? "Boot" : "Home");
+    return world.LoadSceneNow(app.scene);
 }
 
 int RunHeadless(const chroma::AppOptions& app) {

@@ -54,6 +54,13 @@ class GameManager : public engine::Behaviour {
     void ShowAdsFull(const std::function<void()>& onDone);
     // Asks the play scene to continue from its checkpoint. `onDone` is not run.
     void watchAdsContinue(const std::function<void()>& onDone);
+    // Plays a rewarded video on a network drawn at random. `onDone` runs at
+    // most once, on the main thread in a later frame, when the reward has been
+    // earned; when no video is ready the notice says so and `onDone` never
+    // runs. A video closed early runs nothing.
+    void watchAdsx2Coin(const std::function<void()>& onDone);
+    // A one-button notice titled "Notice"; its button only closes it.
+    void ShowNoti(const std::string& txtNoti);
 
   protected:
     void OnCreate() override;

@@ -1,0 +1,275 @@
+// The calendar keeps two stored values and derives everything else from them
+// and today's local date:
+//
+//   last claim date L (days since 1970-01-01, local), last claimed day D (1..7)
+//   no claim yet        -> today offers day 1, claimable
+//   today == L          -> today is day D, already claimed
+//   today == L + 1      -> day D + 1 (day 1 after day 7), claimable
+//   today >  L + 1      -> a day was missed: day 1, claimable
+//   today <  L          -> the clock went back: day D, not claimable
+//
+// Nothing else is stored, so a restart, a second scene or a second display
+// always agree with the store.
+#include "engine/platform/daily_reward_calendar.h"
+
+#include <ctime>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/world.h"
+#include "engine/store/store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
+constexpr int64_t kNoClaim = 0;
+
+std::string DataPath() {
+    return (Resources::DataDirectory() / DailyRewardCalendar::kDataFile).string();
+}
+
+bool ReadRecord(const nlohmann::json& entry, size_t index, DailyRewardRecord& out, std::string& error) {
+    const std::string where = fmt::format("days[{}]", index);
+    if (!entry.is_object()) {
+        error = where + " is not an object";
+        return false;
+    }
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        if (it.key() != "unit" && it.key() != "reward") {
+            error = fmt::format("{} has an unknown field \"{}\"", where, it.key());
+            return false;
+        }
+    }
+    auto unit = entry.find("unit");
+    if (unit == entry.end() || !unit->is_string()) {
+        error = where + ".unit must be a text";
+        return false;
+    }
+    auto reward = entry.find("reward");
+    if (reward == entry.end() || !reward->is_number_integer()) {
+        error = where + ".reward must be a whole number";
+        return false;
+    }
+    const int64_t amount = reward->get<int64_t>();
+    if (amount < 0 || amount > INT32_MAX) {
+        error = fmt::format("{}.reward is {}, outside 0..{}", where, amount, INT32_MAX);
+        return false;
+    }
+    out.unit = unit->get<std::string>();
+    out.reward = int32_t(amount);
+    return true;
+}
+
+}  // namespace
+
+DailyRewardCalendar::DailyRewardCalendar(World& world) : WorldService(world) {
+    Load();
+}
+
+DailyRewardCalendar& DailyRewardCalendar::Current() {
+    return World::Current().Service<DailyRewardCalendar>();
+}
+
+void DailyRewardCalendar::Load() {
+    std::string error;
+    std::optional<nlohmann::json> json = Resources::ReadJson(kDataFile, error);
+    std::vector<DailyRewardRecord> read;
+    if (json) {
+        auto days = json->is_object() ? json->find("days") : json->end();
+        if (!json->is_object() || days == json->end() || !days->is_array()) {
+            error = "expected an object with an array \"days\"";
+        } else {
+            for (size_t i = 0; i < days->size() && error.empty(); ++i) {
+                DailyRewardRecord record;
+                if (ReadRecord((*days)[i], i, record, error)) read.push_back(std::move(record));
+            }
+        }
+    }
+    if (error.empty()) {
+        if (auto valid = Validate(std::move(read), error)) {
+            rewards_ = std::move(*valid);
+            loaded_ = true;
+            return;
+        }
+    }
+    rewards_.clear();
+    loaded_ = false;
+    Log::Error(fmt::format("Daily rewards {} cannot be used ({}); the calendar offers nothing", DataPath(), error));
+}
+
+std::optional<std::vector<DailyRewardRecord>> DailyRewardCalendar::Validate(std::vector<DailyRewardRecord> rewards,
+                                                                            std::string& error) {
+    if (rewards.size() != size_t(kDays)) {
+        error = fmt::format("{} days given, the calendar has {}", rewards.size(), kDays);
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < rewards.size(); ++i) {
+        if (rewards[i].unit.empty()) {
+            error = fmt::format("day {} has no unit", i + 1);
+            return std::nullopt;
+        }
+        if (rewards[i].reward < 0) {
+            error = fmt::format("day {} has a negative reward {}", i + 1, rewards[i].reward);
+            return std::nullopt;
+        }
+    }
+    return rewards;
+}
+
+bool DailyRewardCalendar::SetRewards(std::vector<DailyRewardRecord> rewards) {
+    std::string error;
+    auto valid = Validate(std::move(rewards), error);
+    if (!valid) {
+        Log::Error("Daily rewards refused: " + error + "; the calendar keeps its rewards");
+        return false;
+    }
+    rewards_ = std::move(*valid);
+    loaded_ = true;
+    RefreshDisplay();
+    return true;
+}
+
+const DailyRewardRecord* DailyRewardCalendar::GetReward(int day) const {
+    if (day < 1 || day > int(rewards_.size())) return nullptr;
+    return &rewards_[size_t(day - 1)];
+}
+
+// Clock ----------------------------------------------------------------------
+
+void DailyRewardCalendar::SetClock(Clock clock) {
+    clock_ = std::move(clock);
+    RefreshDisplay();
+}
+
+std::chrono::system_clock::time_point DailyRewardCalendar::Now() const {
+    return clock_ ? clock_() : std::chrono::system_clock::now();
+}
+
+int64_t DailyRewardCalendar::LocalDayNumber(std::chrono::system_clock::time_point moment) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(moment);
+    std::tm local{};
+    localtime_r(&t, &local);
+    // The local date's own midnight, read as if it were UTC, counts whole days
+    // without the zone's offset or summer time getting in the way.
+    const auto date = std::chrono::year_month_day{std::chrono::year{local.tm_year + 1900},
+                                                  std::chrono::month{unsigned(local.tm_mon + 1)},
+                                                  std::chrono::day{unsigned(local.tm_mday)}};
+    return std::chrono::sys_days{date}.time_since_epoch().count();
+}
+
+// Days -----------------------------------------------------------------------
+
+int DailyRewardCalendar::LastDay() const {
+    const int day = world().store().GetInt(kLastDayKey, 0);
+    return day >= 1 && day <= kDays ? day : 0;
+}
+
+int DailyRewardCalendar::CurrentDay() const {
+    const Store& store = world().store();
+    const int64_t last = store.GetInt(kLastDateKey, int(kNoClaim));
+    const int lastDay = LastDay();
+    if (last == kNoClaim || lastDay == 0) return 1;
+    const int64_t today = Today();
+    if (today <= last) return lastDay;
+    if (today == last + 1) return lastDay == kDays ? 1 : lastDay + 1;
+    return 1;
+}
+
+bool DailyRewardCalendar::CanClaim() const {
+    if (!loaded_) return false;
+    const int64_t last = world().store().GetInt(kLastDateKey, int(kNoClaim));
+    if (last == kNoClaim || LastDay() == 0) return true;
+    return Today() > last;
+}
+
+int DailyRewardCalendar::Claim() {
+    if (!CanClaim()) {
+        if (!loaded_) Log::Warning("Daily reward not claimed: the calendar has no rewards (" + DataPath() + ")");
+        return 0;
+    }
+    const int day = CurrentDay();
+    Store& store = world().store();
+    store.SetInt(kLastDateKey, int(Today()));
+    store.SetInt(kLastDayKey, day);
+    // A listener may add or remove listeners; they count from the next claim.
+    const std::vector<Listener> snapshot = listeners_;
+    for (const Listener& l : snapshot) l.call(day);
+    RefreshDisplay();
+    return day;
+}
+
+int DailyRewardCalendar::AddPrizeClaimedListener(PrizeListener listener) {
+    if (!listener) return 0;
+    const int id = nextListener_++;
+    listeners_.push_back({id, std::move(listener)});
+    return id;
+}
+
+void DailyRewardCalendar::RemovePrizeClaimedListener(int id) {
+    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+// Display --------------------------------------------------------------------
+
+void DailyRewardCalendar::BindDisplay(Display display) {
+    display_ = std::move(display);
+    if (Button* button = display_->claimButton.Get()) {
+        button->onClick.RemoveAllListeners();
+        // The calendar is a world service and outlives the button.
+        button->onClick.AddListener([this] { Claim(); });
+    }
+    RefreshDisplay();
+}
+
+void DailyRewardCalendar::RefreshDisplay() {
+    if (!display_) return;
+    displayedToday_ = Today();
+    const Display& d = *display_;
+    const int today = CurrentDay();
+    const bool claimable = CanClaim();
+    for (int day = 1; day <= kDays; ++day) {
+        const size_t i = size_t(day - 1);
+        const DailyRewardRecord* record = GetReward(day);
+        if (i < d.dayLabels.size())
+            if (Text* label = d.dayLabels[i].Get()) label->text = fmt::format("Day {}", day);
+        if (i < d.amounts.size())
+            if (Text* amount = d.amounts[i].Get()) amount->text = record ? fmt::format("{}", record->reward) : "-";
+        if (i < d.cells.size())
+            if (Image* cell = d.cells[i].Get()) {
+                // Days before today in this week were claimed on their days.
+                const bool claimed = day < today || (day == today && !claimable);
+                cell->SetColor(claimed ? d.claimedColor : day == today ? d.todayColor : d.laterColor);
+            }
+    }
+    if (Button* button = d.claimButton.Get()) button->interactable = claimable;
+    if (Text* label = d.claimLabel.Get()) label->text = claimable ? "Claim" : "Claimed";
+    if (Text* status = d.status.Get()) {
+        const DailyRewardRecord* record = GetReward(today);
+        if (!loaded_)
+            status->text = "No rewards today";
+        else if (claimable)
+            status->text = fmt::format("Day {}: {} {}", today, record->reward, record->unit);
+        else
+            status->text = "Come back tomorrow";
+    }
+}
+
+void DailyRewardCalendar::BeginFrame() {
+    if (!display_) return;
+    // Drop the borrowed widgets once their scene has gone.
+    const Display& d = *display_;
+    if (!d.claimButton && !d.status && !d.claimLabel) {
+        display_.reset();
+        return;
+    }
+    if (Today() != displayedToday_) RefreshDisplay();
+}
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+// One achievement row. Its progress moves one way only:
+//   in progress -> reached (stored ID = 1, claim interactable) -> claimed
+//   (stored ID + "claimed" = 1, tick shown, claim holder hidden).
+// A claimed row never runs the reached test again: its counter may have
+// fallen (coins spent) and it must keep showing goal/goal with its tick.
+#include "game/home/achivement.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/store/store.h"
+#include "game/core/game_data.h"
+#include "game/core/sound_manager.h"
+#include "game/home/achivement_manager.h"
+#include "game/home/game_controller.h"
+#include "game/run/coin_manager.h"
+
+namespace {
+
+engine::Store& Saved() {
+    return engine::World::Current().store();
+}
+
+}  // namespace
+
+int32_t Achivement::CounterOf(AchiveType type) {
+    switch (type) {
+        case AchiveType::Score: return GameData::CoinData();
+        case AchiveType::Replay: return GameData::ReplayTimes();
+        case AchiveType::Revive: return GameData::ReviveTimes();
+        case AchiveType::PlayTime: return GameData::PlaySongTimes();
+        case AchiveType::GetAllStar: return GameData::AllStar();
+        case AchiveType::BuyABall: return GameData::BuyOneBallData();
+        case AchiveType::BuyARoad: return GameData::BuyOneRoadData();
+    }
+    return 0;
+}
+
+const char* Achivement::TypeName(AchiveType type) {
+    switch (type) {
+        case AchiveType::Score: return "Score";
+        case AchiveType::Replay: return "Replay";
+        case AchiveType::Revive: return "Revive";
+        case AchiveType::PlayTime: return "PlayTime";
+        case AchiveType::GetAllStar: return "GetAllStar";
+        case AchiveType::BuyABall: return "BuyABall";
+        case AchiveType::BuyARoad: return "BuyARoad";
+    }
+    return nullptr;
+}
+
+bool Achivement::Require(bool present, const char* field) const {
+    if (!present)
+        engine::Log::Error("Achivement '" + ID + "': '" + field + "' is not set", this);
+    return present;
+}
+
+bool Achivement::IsClaimed() const {
+    return !ID.empty() && Saved().GetInt(ID + kClaimedSuffix, 0) == 1;
+}
+
+bool Achivement::IsReached() const {
+    return !ID.empty() && Saved().GetInt(ID, 0) == 1;
+}
+
+void Achivement::SetClaimInteractable(bool on) {
+    if (engine::Button* button = claim.Get()) button->interactable = on;
+}
+
+void Achivement::WriteProgress() {
+    if (engine::Text* text = progress.Get()) text->text = std::to_string(current) + "/" + std::to_string(goal);
+}
+
+void Achivement::ShowClaimed() {
+    if (engine::SceneObject* tick = Tick.Get()) tick->SetActive(true);
+    if (engine::SceneObject* holder = claimHolder.Get()) holder->SetActive(false);
+}
+
+void Achivement::CheckReached() {
+    if (ID.empty()) {
+        // Without a key the row can neither remember nor pay anything.
+        Require(false, "ID");
+        return;
+    }
+    current = CounterOf(typeAchive);
+    if (current >= goal) {
+        Saved().SetInt(ID, 1);
+        current = goal;
+        SetClaimInteractable(true);
+        unlocked = true;
+    }
+}
+
+// Showing the row -------------------------------------------------------------
+
+void Achivement::OnEnable() {
+    WriteProgress();
+    ShowRow();
+}
+
+void Achivement::OnFirstFrame() {
+    ShowRow();
+}
+
+void Achivement::ShowRow() {
+    if (engine::Text* text = bonusCoin.Get()) text->text = std::to_string(coinBonusAmount);
+    if (engine::Text* text = DescriptionText.Get()) text->text = description;
+    if (engine::SceneObject* tick = Tick.Get(); tick && tick->activeSelf()) {
+        current = goal;
+        return;
+    }
+    StartSequence(FinishShowing());
+}
+
+engine::Task Achivement::FinishShowing() {
+    co_await engine::NextFrame();
+    if (IsClaimed()) {
+        current = goal;
+        SetClaimInteractable(false);
+        ShowClaimed();
+    } else {
+        CheckReached();
+    }
+    WriteProgress();
+}
+
+// Claiming --------------------------------------------------------------------
+
+void Achivement::OnClaimClick() {
+    // The button only answers while the prize waits; a tap that still gets
+    // here for a claimed or unreached row must not pay twice or early.
+    if (IsClaimed() || !(IsReached() || unlocked)) {
+        engine::Log::Warning("Achivement '" + ID + "': nothing to claim", this);
+        return;
+    }
+    Saved().SetInt(ID + kClaimedSuffix, 1);
+
+    GameData::CoinData(GameData::CoinData() + coinBonusAmount);
+    GameController* home = GameController::Instance.Get();
+    if (home) home->ShowCoins();
+
+    SetClaimInteractable(false);
+    if (AchivementManager* manager = AchivementManager::Instance.Get()) manager->ClaimCounted();
+
+    CoinManager* coins = home ? home->coinManagerH.Get() : nullptr;
+    if (coins && Require(bool(coinStartPos), "coinStartPos"))
+        coins->AddCoins(coinStartPos->transform().position(), kFlightCoins);
+    else if (!coins)
+        engine::Log::Error("Achivement '" + ID + "': no home coin flight (GameController.coinManagerH)", this);
+
+    if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySound(kClaimSound);
+
+    CallLater(&Achivement::ShowTick, kTickDelay);
+}
+
+void Achivement::ShowTick() {
+    ShowClaimed();
+}

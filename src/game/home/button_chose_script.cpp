@@ -1,0 +1,119 @@
+#include "game/home/button_chose_script.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/store/store.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/game_data.h"
+#include "game/home/button_controller.h"
+
+void ButtonChoseScript::SetBallColor(int lvlColor) {
+    switch (lvlColor) {
+        case 0:
+            GameData::BallColorData("Blue");
+            break;
+        case 1:
+            GameData::BallColorData("Red");
+            break;
+        case 2:
+            GameData::BallColorData("Yellow");
+            break;
+        default:
+            break;
+    }
+}
+
+void ButtonChoseScript::SetStars() {
+    const int stars = engine::World::Current().store().GetInt(
+        std::string(ButtonController::kStarKey) + std::to_string(id));
+    if (stars < 1 || stars > 3) return;
+    for (int i = 0; i < stars; ++i) {
+        engine::Image* image = greyStars[size_t(i)].Get();
+        if (Has(image != nullptr, "greyStars")) image->sprite = StarOn;
+    }
+    if (stars == 3) ThreeStarsAchive = true;
+}
+
+void ButtonChoseScript::OnFirstFrame() {
+    const int best = engine::World::Current().store().GetInt(
+        std::string(ButtonController::kHighScoreKey) + std::to_string(id));
+    SetText(highScore, std::to_string(best), "highScore");
+    SetStars();
+}
+
+void ButtonChoseScript::ShowPlayable(const std::string& title, const std::string& artist) {
+    SetShown(nameArtist, true);
+    SetShown(StarHolder, true);
+    SetShown(highScore, true);
+    SetShown(highScoreIcon, true);
+    SetShown(watchVideoTxt, false);
+    SetShown(price, false);
+    SetText(nameSong, title, "nameSong");
+    SetText(nameArtist, artist, "nameArtist");
+    SetPicture(btnPlayImg, play, "btnPlayImg");
+    playTypeBtn = playType::none;
+}
+
+void ButtonChoseScript::ShowWatchVideo(const std::string& title) {
+    SetText(nameSong, title, "nameSong");
+    SetShown(nameArtist, false);
+    SetShown(StarHolder, false);
+    SetShown(highScore, false);
+    SetShown(highScoreIcon, false);
+    SetShown(watchVideoTxt, true);
+    SetText(watchVideoText, ButtonController::kWatchVideoCaption, "watchVideoText");
+    SetPicture(btnPlayImg, watchVideo, "btnPlayImg");
+}
+
+void ButtonChoseScript::ShowPay(const std::string& title, int32_t priceSong) {
+    SetText(nameSong, title, "nameSong");
+    SetShown(nameArtist, false);
+    SetShown(StarHolder, false);
+    SetShown(highScore, false);
+    SetShown(highScoreIcon, false);
+    SetShown(watchVideoTxt, true);
+    SetShown(price, true);
+    SetText(price, std::to_string(priceSong), "price");
+    SetText(watchVideoText, ButtonController::kUseCoinCaption, "watchVideoText");
+    if (engine::Text* caption = watchVideoText.Get())
+        caption->fontSize = ButtonController::kUseCoinFontSize;
+    SetPicture(btnPlayImg, buyBtnSprite, "btnPlayImg");
+}
+
+void ButtonChoseScript::ShowDisc(const engine::Sprite& picture) {
+    SetPicture(discImg, picture, "discImg");
+}
+
+void ButtonChoseScript::SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
+    // The optional decorations (icons, holders) may be left out of a button's
+    // design; the texts and pictures that carry the song are reported instead.
+    if (engine::SceneObject* o = object.Get()) o->SetActive(shown);
+}
+
+void ButtonChoseScript::SetShown(const engine::Ref<engine::Text>& text, bool shown) {
+    if (engine::Text* t = text.Get()) t->gameObject().SetActive(shown);
+}
+
+void ButtonChoseScript::SetText(const engine::Ref<engine::Text>& text, const std::string& value,
+                                const char* field) {
+    if (engine::Text* t = text.Get(); Has(t != nullptr, field)) t->text = value;
+}
+
+void ButtonChoseScript::SetPicture(const engine::Ref<engine::Image>& image,
+                                   const engine::Sprite& picture, const char* field) {
+    if (engine::Image* i = image.Get(); Has(i != nullptr, field)) i->sprite = picture;
+}
+
+bool ButtonChoseScript::Has(bool present, const char* field) {
+    if (present) return true;
+    if (std::find(reported_.begin(), reported_.end(), field) == reported_.end()) {
+        reported_.push_back(field);
+        engine::Log::Error(std::string("ButtonChoseScript: field '") + field + "' is not set on '" +
+                               gameObject().name + "'",
+                           this);
+    }
+    return false;
+}

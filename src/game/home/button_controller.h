@@ -1,0 +1,83 @@
+// ButtonController: the home screen's song list.
+//
+// It owns the song buttons: on creation it numbers them and gives every song
+// already unlocked its playable look; on its first frame it dresses each
+// button by its offer and attaches what a tap does (play, buy for coins,
+// unlock by video), writes the last chosen song into the title line and starts
+// it as the home music. It also recounts the songs won with three stars for
+// the achievements on every start.
+//
+// Song i is button i, asset i, the stored keys ending in i and the play scene
+// named i + 1.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/object.h"
+#include "engine/core/task.h"
+#include "game/home/button_song.h"
+
+namespace engine {
+class Text;
+}
+
+class ButtonChoseScript;
+
+class ButtonController : public engine::Behaviour {
+  public:
+    static constexpr const char* kUnlockKey = "PlayBtnType";
+    static constexpr const char* kHighScoreKey = "HighScore";
+    static constexpr const char* kStarKey = "Star";
+    static constexpr const char* kWatchVideoCaption = "Watch Video To Unlock";
+    static constexpr const char* kUseCoinCaption = "Use Coin";
+    static constexpr float kUseCoinFontSize = 15.f;
+    // How long a freshly unlocked button takes no taps, how long the star count
+    // waits for the buttons to light their stars, and how long the home music
+    // waits before it starts.
+    static constexpr float kRelistDelay = 0.1f;
+    static constexpr float kStarCountDelay = 0.1f;
+    static constexpr float kHomeMusicDelay = 0.1f;
+
+    // The home screen's title line: the last chosen song.
+    engine::Ref<engine::Text> TittleSong;
+    // The song assets, in list order.
+    std::vector<std::shared_ptr<ButtonSong>> btnSongs;
+    // The song buttons, in the same order.
+    std::vector<engine::Ref<ButtonChoseScript>> btnGO;
+
+  protected:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+
+  private:
+    // Tap callbacks, by song index.
+    void Play(int i);
+    void BuyForCoins(int i);
+    void UnlockByVideo(int i);
+    void Unlocked(int i);
+
+    void ChooseSong(int i);
+    void SetPlayableLook(int i);
+    void RelistAsPlayable(int i);
+    void AttachPlay(int i);
+    void AttachDuePlays();
+    void PlayHomeMusic();
+    void RefreshCoinText();
+    engine::Task StarCount();
+
+    // Songs both lists have: a mismatch is reported once and the extra
+    // entries are left alone.
+    int SongCount() const;
+    ButtonChoseScript* SongButton(int i) const;
+    ButtonSong* Song(int i) const;
+    // SongBackgroundData, or 0 when it names no song of this list.
+    int ChosenSong();
+    static std::string Key(const char* prefix, int i);
+
+    // Buttons waiting for their Play callback after an unlock, oldest first.
+    std::vector<int> relisting_;
+    bool warnedChosen_ = false;
+};

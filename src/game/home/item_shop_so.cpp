@@ -1,0 +1,118 @@
+#include "game/home/item_shop_so.h"
+
+#include <optional>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/math/color.h"
+#include "game/scenes/json_fields.h"
+
+namespace {
+
+bool ReadColor(const nlohmann::json& obj, std::string_view key, std::string_view where,
+               engine::Color& out, std::string& error) {
+    std::string text;
+    if (!JsonFields::String(obj, key, where, false, text, error)) return false;
+    if (text.empty()) return true;
+    std::optional<engine::Color> c = engine::FromHex(text);
+    if (!c) {
+        error = JsonFields::Path(where, key) + ": \"" + text +
+                "\" is not a colour (#RRGGBB or #RRGGBBAA)";
+        return false;
+    }
+    out = *c;
+    return true;
+}
+
+}  // namespace
+
+bool ItemShopSO::ReadPicture(const nlohmann::json& obj, std::string_view key,
+                             std::string_view where, bool required, engine::Sprite& out,
+                             std::string& error) {
+    auto it = obj.find(std::string(key));
+    if (it == obj.end()) {
+        if (!required) return true;
+        error = JsonFields::Path(where, key) + ": missing";
+        return false;
+    }
+    const std::string place = JsonFields::Path(where, key);
+    const nlohmann::json& j = *it;
+    if (!JsonFields::Object(
+            j, place, {"shape", "color", "accentColor", "cornerRadius", "thickness", "iconName"},
+            error))
+        return false;
+    engine::Sprite sprite;
+    std::string shape;
+    if (!JsonFields::String(j, "shape", place, true, shape, error)) return false;
+    std::optional<engine::ImageShape> parsed = engine::ParseImageShape(shape);
+    if (!parsed) {
+        error = JsonFields::Path(place, "shape") + ": \"" + shape +
+                "\" is not a shape (Rect, RoundedRect, "
+                "Circle, Ring, Star, Coin, Disc, Icon)";
+        return false;
+    }
+    sprite.shape = *parsed;
+    if (!ReadColor(j, "color", place, sprite.color, error) ||
+        !ReadColor(j, "accentColor", place, sprite.accentColor, error) ||
+        !JsonFields::Float(j, "cornerRadius", place, false, sprite.cornerRadius, error) ||
+        !JsonFields::Float(j, "thickness", place, false, sprite.thickness, error) ||
+        !JsonFields::String(j, "iconName", place, false, sprite.iconName, error))
+        return false;
+    out = sprite;
+    return true;
+}
+
+std::shared_ptr<ItemShopSO> ItemShopSO::FromJson(const nlohmann::json& j, std::string& error) {
+    auto item = std::make_shared<ItemShopSO>();
+    int idItem = 0;
+    int price = 0;
+    const bool ok = JsonFields::Object(j, "", {"idItem", "price", "itemImg"}, error) &&
+                    JsonFields::Int(j, "idItem", "", false, idItem, error) &&
+                    JsonFields::Int(j, "price", "", true, price, error) &&
+                    ReadPicture(j, "itemImg", "", true, item->itemImg, error);
+    if (!ok) return nullptr;
+    if (price < 0) {
+        error = "price: " + std::to_string(price) + " is below 0";
+        return nullptr;
+    }
+    item->idItem = idItem;
+    item->price = price;
+    return item;
+}
+
+std::vector<ItemShopSO::Listed> ItemShopSO::LoadList(std::string_view row) {
+    std::vector<Listed> listed;
+    std::string error;
+    std::optional<nlohmann::json> index = engine::Resources::ReadJson(kIndexFile, error);
+    const std::string where(row);
+    auto fail = [&](const std::string& why) {
+        engine::Log::Error(std::string("Shop items: ") + kIndexFile + ": " + why);
+        return std::vector<Listed>{};
+    };
+    if (!index) return fail(error);
+    if (!JsonFields::Object(*index, "", {"balls", "roads"}, error)) return fail(error);
+    auto it = index->find(where);
+    if (it == index->end() || !it->is_array()) return fail(where + ": expected a list of items");
+    for (size_t i = 0; i < it->size(); ++i) {
+        const nlohmann::json& entry = (*it)[i];
+        const std::string place = JsonFields::Path(where, i);
+        Listed l;
+        std::string buyType = "coin";
+        if (!JsonFields::Object(entry, place, {"asset", "buyType"}, error) ||
+            !JsonFields::String(entry, "asset", place, true, l.asset, error) ||
+            !JsonFields::String(entry, "buyType", place, false, buyType, error))
+            return fail(error);
+        if (buyType == "coin") {
+            l.buyType = 0;
+        } else if (buyType == "watchVideo") {
+            l.buyType = 1;
+        } else {
+            return fail(JsonFields::Path(place, "buyType") + ": \"" + buyType +
+                        "\" is not coin or watchVideo");
+        }
+        // A broken item file is reported by the loader; the item keeps its slot.
+        l.item = engine::Resources::Load<ItemShopSO>(l.asset);
+        listed.push_back(std::move(l));
+    }
+    return listed;
+}

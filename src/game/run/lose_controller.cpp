@@ -1,0 +1,195 @@
+// The lose screen. Like the win screen it changes the world outside itself only
+// through the run manager, the saved values and the sound manager's sources.
+//
+// Showing the panel again in the same scene repeats only what a player would
+// miss: the coin text, the particle effect and the best-score check. The
+// music fade and the rate popup belong to the first showing.
+//
+// The doubled reward is worked out when the button is pressed and paid when
+// the video has been watched, on the main thread in a later frame. If the
+// screen has gone by then, the coins are still paid: the player watched for
+// them.
+
+#include "game/run/lose_controller.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/store/store.h"
+#include "engine/tween/audio_tweens.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/core/event_dispatcher_extension.h"
+#include "game/core/game_data.h"
+#include "game/core/sound_manager.h"
+#include "game/run/coin_manager.h"
+#include "game/run/game_manager.h"
+#include "game/run/in_game_ui.h"
+#include "game/ui/frame_show.h"
+
+void LoseController::ReportOnce(const char* field) {
+    const std::string_view name(field);
+    if (std::find_if(reported_.begin(), reported_.end(),
+                     [name](const char* r) { return name == r; }) != reported_.end())
+        return;
+    reported_.push_back(field);
+    engine::Log::Error(std::string("LoseController: '") + field + "' is not set", this);
+}
+
+void LoseController::OnEnable() {
+    ShowRunCoins();
+    // A run that went on after the panel was first shown may have ended higher.
+    if (shownBefore_) KeepBestScore();
+    StartSequence(Bats());
+}
+
+void LoseController::OnDisable() {
+    if (ParticleUI) ParticleUI->SetActive(false);
+}
+
+void LoseController::OnFirstFrame() {
+    shownBefore_ = true;
+    GameManager* manager = GameManager::instance.Get();
+    if (!manager) ReportOnce("GameManager.instance");
+
+    KeepBestScore();
+    ShowRunCoins();
+
+    SoundManager* sounds = SoundManager::instance.Get();
+    if (!sounds) ReportOnce("SoundManager.instance");
+    if (sounds && sounds->music)
+        musicFade_ = engine::DoFade(*sounds->music, 0.f, kMusicFadeSeconds);
+
+    if (SongName && manager)
+        SongName->text = manager->songNameNArtist;
+    else if (!SongName)
+        ReportOnce("SongName");
+
+    CallLater(&LoseController::StopMusic, kStopMusicDelay);
+    StartSequence(RateSequence());
+}
+
+void LoseController::KeepBestScore() {
+    GameManager* manager = GameManager::instance.Get();
+    if (!manager) return;
+    engine::Store& store = world().store();
+    const std::string key = kHighScoreKey + std::to_string(manager->LevelIndex);
+    if (store.GetInt(key, 0) < manager->bonusCoin) store.SetInt(key, manager->bonusCoin);
+}
+
+void LoseController::ShowRunCoins() {
+    if (!coinBonus) return ReportOnce("coinBonus");
+    if (GameManager* manager = GameManager::instance.Get())
+        coinBonus->text = std::to_string(manager->bonusCoin);
+}
+
+engine::Task LoseController::Bats() {
+    co_await engine::Seconds(kParticleDelay);
+    if (ParticleUI)
+        ParticleUI->SetActive(true);
+    else
+        ReportOnce("ParticleUI");
+}
+
+engine::Task LoseController::RateSequence() {
+    co_await engine::Seconds(kRateDelay);
+    // Read now, not at the showing: the flag may change during the wait.
+    GameManager* manager = GameManager::instance.Get();
+    if (manager && manager->playTimeCount == kRatePlayTimeCount && manager->showRate)
+        VariRivove::UI::FrameShow::ShowRatePopup({}, {});
+}
+
+void LoseController::StopMusic() {
+    if (SoundManager* sounds = SoundManager::instance.Get())
+        sounds->StopMusic();
+    else
+        ReportOnce("SoundManager.instance");
+}
+
+void LoseController::Replay() {
+    if (leaving_) return;
+    GameManager* manager = GameManager::instance.Get();
+    if (!manager) return ReportOnce("GameManager.instance");
+    leaving_ = true;
+
+    musicFade_.Kill();
+    if (SoundManager* sounds = SoundManager::instance.Get(); sounds && sounds->music)
+        sounds->music->SetVolume(float(GameData::MusicData()));
+    // Colour planes and speed pads changed the speed during the run.
+    manager->speed = GameData::SpeedBallSave();
+
+    engine::Ref<GameManager> keep(manager);
+    manager->ShowAdsFull([keep] {
+        GameManager* m = keep.Get();
+        if (!m) return;
+        GameData::ReplayTimes(GameData::ReplayTimes() + 1);
+        m->playTimeCount += 1;
+        m->ReplayLevel(std::to_string(GameData::LevelData()));
+    });
+}
+
+void LoseController::BackHome() {
+    if (leaving_) return;
+    GameManager* manager = GameManager::instance.Get();
+    if (!manager) return ReportOnce("GameManager.instance");
+    leaving_ = true;
+
+    engine::Ref<GameManager> keep(manager);
+    manager->ShowAdsFull([keep] {
+        GameManager* m = keep.Get();
+        if (!m) return;
+        m->LoadHomeScene();
+        m->speed = GameData::SpeedBallSave();
+        m->playTimeCount += 1;
+    });
+}
+
+void LoseController::GetX2CoinOnClick() {
+    if (rewardPaid_ || leaving_) return;
+    GameManager* manager = GameManager::instance.Get();
+    if (!manager) return ReportOnce("GameManager.instance");
+
+    const int reward = 2 * manager->bonusCoin;
+    engine::Ref<LoseController> self(this);
+    manager->watchAdsx2Coin([self, reward] {
+        if (LoseController* screen = self.Get())
+            screen->PayDoubledReward(reward);
+        else
+            GameData::CoinData(GameData::CoinData() + reward);
+    });
+}
+
+void LoseController::PayDoubledReward(int reward) {
+    if (rewardPaid_) return;
+    rewardPaid_ = true;
+
+    // With the run's own coins, already paid, the run has brought three times them.
+    GameData::CoinData(GameData::CoinData() + reward);
+    if (coinBonus)
+        coinBonus->text = std::to_string(reward);
+    else
+        ReportOnce("coinBonus");
+    Observer::EventDispatcherExtension::PostEvent(*this, Observer::EventID::UpdateCoin);
+
+    InGameUI* hud = InGameUI::instance.Get();
+    CoinManager* flight = hud ? hud->coinManager2.Get() : nullptr;
+    if (!flight)
+        ReportOnce("InGameUI.coinManager2");
+    else if (!btnX2)
+        ReportOnce("btnX2");
+    else
+        flight->AddCoins(btnX2->transform().position(), kFlightCoins);
+
+    if (x2Btn)
+        x2Btn->interactable = false;
+    else
+        ReportOnce("x2Btn");
+    if (flashy)
+        flashy->SetActive(false);
+    else
+        ReportOnce("flashy");
+}

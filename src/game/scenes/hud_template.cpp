@@ -27,6 +27,8 @@
 #include "engine/ui/ui_animation.h"
 #include "game/run/coin_manager.h"
 #include "game/run/in_game_ui.h"
+#include "game/run/lose_controller.h"
+#include "game/run/win_controller.h"
 #include "game/scenes/pop_text_motion.h"
 #include "game/scenes/run_templates.h"
 #include "game/scenes/template_kit.h"
@@ -85,6 +87,84 @@ SceneObject& EndPanel(SceneObject& canvas, const char* name, const char* title, 
             title, 96.f);
     rt.gameObject().SetActive(false);
     return rt.gameObject();
+}
+
+// The parts both end screens share: the run's coins, the song's title, the
+// doubled-coin offer with its glow, replay and home, and a sparkle.
+struct EndScreenParts {
+    engine::Text* coins;
+    engine::Text* song;
+    engine::Button* x2;
+    SceneObject* glow;
+    engine::Button* replay;
+    engine::Button* home;
+    SceneObject* sparkle;
+};
+
+EndScreenParts AddEndScreenParts(SceneObject& panel) {
+    EndScreenParts p{};
+    p.song = &AddText(TemplateKit::Rect(panel, "Song", Vec2(0.5f), Vec2(0.f, 400.f), Vec2(880.f, 90.f)), "", 52.f,
+                      false);
+    p.coins = &AddText(TemplateKit::Rect(panel, "Coins", Vec2(0.5f), Vec2(0.f, 230.f), Vec2(800.f, 150.f)), "0",
+                       120.f);
+    engine::RectTransform& glow = TemplateKit::Rect(panel, "Glow", Vec2(0.5f), Vec2(0.f, 10.f), Vec2(700.f, 230.f));
+    AddImage(glow, Shape(engine::ImageShape::RoundedRect, engine::Color{1.f, 0.79f, 0.24f, 0.35f}, 80.f), false);
+    p.glow = &glow.gameObject();
+    p.x2 = &AddButton(panel, "X2", Vec2(0.5f), Vec2(0.f, 10.f), Vec2(640.f, 170.f),
+                      Shape(engine::ImageShape::RoundedRect, kGold, 50.f), "x2 Coins", 70.f);
+    p.replay = &AddButton(panel, "Replay", Vec2(0.5f), Vec2(-220.f, -330.f), Vec2(380.f, 150.f),
+                          Shape(engine::ImageShape::RoundedRect, kGreen, 50.f), "Replay", 62.f);
+    p.home = &AddButton(panel, "Home", Vec2(0.5f), Vec2(220.f, -330.f), Vec2(380.f, 150.f),
+                        Shape(engine::ImageShape::RoundedRect, engine::Color{0.25f, 0.5f, 1.f, 1.f}, 50.f), "Home",
+                        62.f);
+    engine::RectTransform& sparkle =
+        TemplateKit::Rect(panel, "Sparkle", Vec2(0.5f, 1.f), Vec2(0.f, -330.f), Vec2(260.f));
+    AddImage(sparkle, Shape(engine::ImageShape::Star, kGold), false);
+    sparkle.gameObject().SetActive(false);
+    p.sparkle = &sparkle.gameObject();
+    return p;
+}
+
+void WireWinScreen(SceneObject& panel) {
+    EndScreenParts p = AddEndScreenParts(panel);
+    WinController& c = panel.AddComponent<WinController>();
+    c.x2Btn = p.x2;
+    c.flashy = p.glow;
+    c.coinBonus = p.coins;
+    c.SongName = p.song;
+    c.coinPos = &p.coins->gameObject();
+    c.ParticalUI = p.sparkle;
+    engine::Ref<WinController> self(c);
+    p.x2->onClick.AddListener([self] {
+        if (self) self->GetCoinOnClick();
+    });
+    p.replay->onClick.AddListener([self] {
+        if (self) self->Replay();
+    });
+    p.home->onClick.AddListener([self] {
+        if (self) self->BackHome();
+    });
+}
+
+void WireLoseScreen(SceneObject& panel) {
+    EndScreenParts p = AddEndScreenParts(panel);
+    LoseController& c = panel.AddComponent<LoseController>();
+    c.x2Btn = p.x2;
+    c.flashy = p.glow;
+    c.coinBonus = p.coins;
+    c.btnX2 = &p.x2->gameObject();
+    c.SongName = p.song;
+    c.ParticleUI = p.sparkle;
+    engine::Ref<LoseController> self(c);
+    p.x2->onClick.AddListener([self] {
+        if (self) self->GetX2CoinOnClick();
+    });
+    p.replay->onClick.AddListener([self] {
+        if (self) self->Replay();
+    });
+    p.home->onClick.AddListener([self] {
+        if (self) self->BackHome();
+    });
 }
 
 }  // namespace
@@ -191,6 +271,8 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
 
         SceneObject& lose = EndPanel(root, "LosePanel", "Game Over", engine::Color{1.f, 0.23f, 0.36f, 1.f});
         SceneObject& win = EndPanel(root, "WinPanel", "Level Complete!", kGreen);
+        WireLoseScreen(lose);
+        WireWinScreen(win);
 
         engine::RectTransform& fade = TemplateKit::Stretch(root, "FadeIn");
         engine::Image& cover = AddImage(fade, Shape(engine::ImageShape::Rect, engine::Color::Black()), false);

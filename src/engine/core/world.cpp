@@ -307,29 +307,21 @@ SceneObject& World::Instantiate(const Template& t, SceneObject* parent, Vec3 loc
     return o;
 }
 
-void World::KeepAcrossScenes(SceneObject& object) {
-    if (&object.scene() == persistentScene_.get() && !object.parent_) return;
+void World::KeepAcrossScenes(SceneObject& object) { MoveRootTo(object, *persistentScene_); }
+
+void World::MoveRootTo(SceneObject& object, Scene& target) {
     if (object.parent_) object.SetParent(nullptr, true);
+    if (&object.scene() == &target) return;
     auto& roots = object.scene_->roots_;
     auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == &object; });
     if (it == roots.end()) return;
     std::unique_ptr<SceneObject> owned = std::move(*it);
     roots.erase(it);
-    persistentScene_->roots_.push_back(std::move(owned));
-    object.SetSceneRecursive(*persistentScene_);
+    target.roots_.push_back(std::move(owned));
+    object.SetSceneRecursive(target);
 }
 
-void World::MoveToActiveScene(SceneObject& object) {
-    if (object.parent_) object.SetParent(nullptr, true);
-    if (&object.scene() == activeScene_.get()) return;
-    auto& roots = object.scene_->roots_;
-    auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == &object; });
-    if (it == roots.end()) return;
-    std::unique_ptr<SceneObject> owned = std::move(*it);
-    roots.erase(it);
-    activeScene_->roots_.push_back(std::move(owned));
-    object.SetSceneRecursive(*activeScene_);
-}
+void World::MoveToActiveScene(SceneObject& object) { MoveRootTo(object, *activeScene_); }
 
 // --- destruction ---------------------------------------------------------------------
 

@@ -212,6 +212,8 @@ private:
     }
     void AddService(int id, std::unique_ptr<WorldService> service);
     void InsertOrdered(WorldService* service);
+    // Makes `object` a root of `target`, leaving its parent (keeping its world place).
+    void MoveRootTo(SceneObject& object, Scene& target);
     template <class F>
     void ForEachService(F&& f) {
         ++serviceWalks_;

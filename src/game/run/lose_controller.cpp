@@ -27,6 +27,7 @@
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
 #include "game/run/coin_manager.h"
+#include "game/run/end_screen_actions.h"
 #include "game/run/game_manager.h"
 #include "game/run/in_game_ui.h"
 #include "game/ui/frame_show.h"
@@ -115,21 +116,9 @@ void LoseController::Replay() {
     GameManager* manager = GameManager::instance.Get();
     if (!manager) return ReportOnce("GameManager.instance");
     leaving_ = true;
-
+    // The music fade must not undo the volume the replay puts back.
     musicFade_.Kill();
-    if (SoundManager* sounds = SoundManager::instance.Get(); sounds && sounds->music)
-        sounds->music->SetVolume(float(GameData::MusicData()));
-    // Colour planes and speed pads changed the speed during the run.
-    manager->speed = GameData::SpeedBallSave();
-
-    engine::Ref<GameManager> keep(manager);
-    manager->ShowAdsFull([keep] {
-        GameManager* m = keep.Get();
-        if (!m) return;
-        GameData::ReplayTimes(GameData::ReplayTimes() + 1);
-        m->playTimeCount += 1;
-        m->ReplayLevel(std::to_string(GameData::LevelData()));
-    });
+    end_screen::ReplayAfterAd(*manager);
 }
 
 void LoseController::BackHome() {
@@ -152,15 +141,7 @@ void LoseController::GetX2CoinOnClick() {
     if (rewardPaid_ || leaving_) return;
     GameManager* manager = GameManager::instance.Get();
     if (!manager) return ReportOnce("GameManager.instance");
-
-    const int reward = 2 * manager->bonusCoin;
-    engine::Ref<LoseController> self(this);
-    manager->watchAdsx2Coin([self, reward] {
-        if (LoseController* screen = self.Get())
-            screen->PayDoubledReward(reward);
-        else
-            GameData::CoinData(GameData::CoinData() + reward);
-    });
+    end_screen::OfferDoubledCoins(*manager, *this, &LoseController::PayDoubledReward);
 }
 
 void LoseController::PayDoubledReward(int reward) {

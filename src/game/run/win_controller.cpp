@@ -24,6 +24,7 @@
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
 #include "game/run/coin_manager.h"
+#include "game/run/end_screen_actions.h"
 #include "game/run/game_manager.h"
 #include "game/run/in_game_ui.h"
 #include "game/ui/frame_show.h"
@@ -108,20 +109,7 @@ void WinController::Replay() {
     GameManager* manager = GameManager::instance.Get();
     if (!manager) return ReportOnce("GameManager.instance");
     leaving_ = true;
-
-    if (SoundManager* sounds = SoundManager::instance.Get(); sounds && sounds->music)
-        sounds->music->SetVolume(float(GameData::MusicData()));
-    // Colour planes and speed pads changed the speed during the run.
-    manager->speed = GameData::SpeedBallSave();
-
-    engine::Ref<GameManager> keep(manager);
-    manager->ShowAdsFull([keep] {
-        GameManager* m = keep.Get();
-        if (!m) return;
-        GameData::ReplayTimes(GameData::ReplayTimes() + 1);
-        m->playTimeCount += 1;
-        m->ReplayLevel(std::to_string(GameData::LevelData()));
-    });
+    end_screen::ReplayAfterAd(*manager);
 }
 
 void WinController::BackHome() {
@@ -139,15 +127,7 @@ void WinController::GetCoinOnClick() {
     if (rewardPaid_ || leaving_) return;
     GameManager* manager = GameManager::instance.Get();
     if (!manager) return ReportOnce("GameManager.instance");
-
-    const int reward = 2 * manager->bonusCoin;
-    engine::Ref<WinController> self(this);
-    manager->watchAdsx2Coin([self, reward] {
-        if (WinController* screen = self.Get())
-            screen->PayDoubledReward(reward);
-        else
-            GameData::CoinData(GameData::CoinData() + reward);
-    });
+    end_screen::OfferDoubledCoins(*manager, *this, &WinController::PayDoubledReward);
 }
 
 void WinController::PayDoubledReward(int reward) {

@@ -23,6 +23,12 @@ void ReplayAfterAd(GameManager& manager) {
     });
 }
 
+void GoHome(GameManager& manager) {
+    manager.LoadHomeScene();
+    manager.speed = GameData::SpeedBallSave();
+    manager.playTimeCount += 1;
+}
+
 void PayIntoBalance(int coins) { GameData::CoinData(GameData::CoinData() + coins); }
 
 }  // namespace end_screen

@@ -12,6 +12,9 @@ namespace end_screen {
 // changed it during the run), and the replay is counted.
 void ReplayAfterAd(GameManager& manager);
 
+// Back to the home scene, with the song's own speed for the next run.
+void GoHome(GameManager& manager);
+
 // Adds coins straight to the saved balance.
 void PayIntoBalance(int coins);
 

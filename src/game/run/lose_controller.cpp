@@ -129,11 +129,7 @@ void LoseController::BackHome() {
 
     engine::Ref<GameManager> keep(manager);
     manager->ShowAdsFull([keep] {
-        GameManager* m = keep.Get();
-        if (!m) return;
-        m->LoadHomeScene();
-        m->speed = GameData::SpeedBallSave();
-        m->playTimeCount += 1;
+        if (GameManager* m = keep.Get()) end_screen::GoHome(*m);
     });
 }
 

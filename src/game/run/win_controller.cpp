@@ -118,9 +118,7 @@ void WinController::BackHome() {
     if (!manager) return ReportOnce("GameManager.instance");
     leaving_ = true;
 
-    manager->LoadHomeScene();
-    manager->speed = GameData::SpeedBallSave();
-    manager->playTimeCount += 1;
+    end_screen::GoHome(*manager);
 }
 
 void WinController::GetCoinOnClick() {

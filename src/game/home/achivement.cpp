@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
 #include "game/home/achivement_manager.h"
@@ -15,6 +17,9 @@
 #include "game/run/coin_manager.h"
 
 namespace {
+
+// The claim button's tint while its prize cannot be claimed yet.
+constexpr engine::Color kUnclaimableTint{0.45f, 0.47f, 0.55f, 0.8f};
 
 engine::Store& Saved() {
     return engine::World::Current().store();
@@ -63,7 +68,12 @@ bool Achivement::IsReached() const {
 }
 
 void Achivement::SetClaimInteractable(bool on) {
-    if (engine::Button* button = claim.Get()) button->interactable = on;
+    engine::Button* button = claim.Get();
+    if (!button) return;
+    button->interactable = on;
+    // A claim that cannot be pressed must not look like one that can.
+    if (engine::Image* look = button->GetComponent<engine::Image>())
+        look->SetColor(on ? engine::Color::White() : kUnclaimableTint);
 }
 
 void Achivement::WriteProgress() {

@@ -5,25 +5,42 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/game_data.h"
 #include "game/home/button_controller.h"
 
-void ButtonChoseScript::SetBallColor(int lvlColor) {
+const char* ButtonChoseScript::BallColorName(int lvlColor) {
     switch (lvlColor) {
         case 0:
-            GameData::BallColorData("Blue");
-            break;
+            return "Blue";
         case 1:
-            GameData::BallColorData("Red");
-            break;
+            return "Red";
         case 2:
-            GameData::BallColorData("Yellow");
-            break;
+            return "Yellow";
         default:
-            break;
+            return nullptr;
     }
+}
+
+void ButtonChoseScript::SetBallColor(int lvlColor) {
+    if (const char* name = BallColorName(lvlColor)) GameData::BallColorData(name);
+}
+
+void ButtonChoseScript::BindBallColor(int lvlColor) {
+    boundColor_ = lvlColor;
+    RestoreSceneBindings();
+}
+
+void ButtonChoseScript::RestoreSceneBindings() {
+    engine::Button* button = playBtn.Get();
+    if (boundColor_ < 0 || !button) return;
+    // Taken off first, so that a binding still in place is not doubled.
+    button->onClick.RemoveListener(colorListener_);
+    colorListener_ = button->onClick.AddListener([self = engine::Ref<ButtonChoseScript>(this)] {
+        if (ButtonChoseScript* b = self.Get()) b->SetBallColor(b->boundColor_);
+    });
 }
 
 void ButtonChoseScript::SetStars() {

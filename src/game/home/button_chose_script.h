@@ -55,6 +55,16 @@ class ButtonChoseScript : public engine::Behaviour {
     // Stores the run's starting ball colour: 0 "Blue", 1 "Red", 2 "Yellow";
     // any other value stores nothing.
     void SetBallColor(int lvlColor);
+    // The colour name SetBallColor stores for `lvlColor`, or nullptr.
+    static const char* BallColorName(int lvlColor);
+
+    // The scene's binding of SetBallColor(lvlColor) to playBtn's taps. It is
+    // part of the button's design, not one of the list's tap callbacks: when
+    // the list clears playBtn's listeners (an unlock does),
+    // RestoreSceneBindings puts it back, ahead of whatever the list adds
+    // next, so the colour is still stored before the song loads.
+    void BindBallColor(int lvlColor);
+    void RestoreSceneBindings();
     // Lights as many stars as the song has stored (1 to 3).
     void SetStars();
 
@@ -81,4 +91,7 @@ class ButtonChoseScript : public engine::Behaviour {
     bool Has(bool present, const char* field);
 
     std::vector<const char*> reported_;
+    // The bound colour argument (none: -1) and its listener on playBtn.
+    int boundColor_ = -1;
+    uint64_t colorListener_ = 0;
 };

@@ -191,6 +191,9 @@ void ButtonController::AttachPlay(int i) {
     ButtonChoseScript* button = SongButton(i);
     engine::Button* b = button ? button->playBtn.Get() : nullptr;
     if (!b) return;
+    // An unlock cleared every listener, the scene's colour binding with them;
+    // without it the song would start in the colour of the last song played.
+    button->RestoreSceneBindings();
     b->onClick.AddListener([self = engine::Ref<ButtonController>(this), i] {
         if (ButtonController* c = self.Get()) c->Play(i);
     });

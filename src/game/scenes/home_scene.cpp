@@ -71,7 +71,7 @@ constexpr Color Rgb(int hex, float alpha = 1.f) {
 }
 
 constexpr Color kNight = Rgb(0x141830);
-constexpr Color kPanel = Rgb(0x1E2342, 0.97f);
+constexpr Color kPanel = Rgb(0x1E2342);
 constexpr Color kCard = Rgb(0x2A3058);
 constexpr Color kGold = Rgb(0xFFBE0B);
 constexpr Color kBlue = Rgb(0x3A86FF);
@@ -84,8 +84,12 @@ constexpr Color kShade = Rgb(0x05060C, 0.8f);
 constexpr Vec2 kMiddle{0.5f};
 constexpr Vec2 kTop{0.5f, 1.f};
 constexpr Vec2 kBottom{0.5f, 0.f};
+constexpr Color kCardLight = Rgb(0x3B4375);
 constexpr float kSongHeight = 230.f;
-constexpr float kRowHeight = 190.f;
+constexpr float kRowHeight = 160.f;
+// The unlock captions are designed at the coin offer's font size and drawn
+// this much larger, so that "Use Coin" reads as well as the rest of the card.
+constexpr float kCaptionScale = 2.4f;
 constexpr float kShopItem = 230.f;
 constexpr float kShopRowWidth = 1225.f;
 
@@ -266,6 +270,9 @@ SceneObject& BuildDailyReward(engine::Scene& scene) {
     SceneObject& window = Window(panel, Vec2(960.f, 1240.f), "Daily Reward");
 
     engine::DailyRewardCalendar::Display display;
+    display.claimedColor = Rgb(0x1E8C5A);
+    display.todayColor = Rgb(0xE0791B);
+    display.laterColor = kCardLight;
     for (int day = 0; day < engine::DailyRewardCalendar::kDays; ++day) {
         // Four days on the first line, three on the second.
         const int line = day / 4;
@@ -273,7 +280,8 @@ SceneObject& BuildDailyReward(engine::Scene& scene) {
         const float x = line == 0 ? -330.f + 220.f * float(column) : -220.f + 220.f * float(column);
         RectTransform& cell = TemplateKit::Rect(window, "Day" + std::to_string(day + 1), kMiddle,
                                                 Vec2(x, 260.f - 330.f * float(line)), Vec2(200.f, 300.f));
-        display.cells.emplace_back(&AddImage(cell, Shape(ImageShape::RoundedRect, kCard, 30.f), false));
+        // A white cell: the calendar tints it by the day's state.
+        display.cells.emplace_back(&AddImage(cell, Shape(ImageShape::RoundedRect, kWhite, 30.f), false));
         display.dayLabels.emplace_back(&Label(cell.gameObject(), "Label", Vec2(0.f, 100.f), Vec2(190.f, 70.f), "", 44.f));
         AddImage(TemplateKit::Rect(cell.gameObject(), "Coin", kMiddle, Vec2(0.f, 0.f), Vec2(90.f)),
                  Shape(ImageShape::Coin, kGold), false);
@@ -295,7 +303,7 @@ SceneObject& BuildDailyReward(engine::Scene& scene) {
 }
 
 void BuildSongList(Home& home) {
-    SceneObject& list = TemplateKit::Rect(*home.canvas, "Songs", kMiddle, Vec2(0.f, -180.f), Vec2(1000.f, 1000.f))
+    SceneObject& list = TemplateKit::Rect(*home.canvas, "Songs", kMiddle, Vec2(0.f, -215.f), Vec2(1000.f, 910.f))
                             .gameObject();
     ButtonController& songs = list.AddComponent<ButtonController>();
     engine::ScrollView& scroll = list.AddComponent<engine::ScrollView>();
@@ -310,7 +318,8 @@ void BuildSongList(Home& home) {
     content.SetAnchoredPosition(Vec2(0.f));
     scroll.content = &content;
 
-    songs.TittleSong = &Label(*home.canvas, "Title", Vec2(0.f, 560.f), Vec2(980.f, 90.f), "", 52.f);
+    // Under the disc, not across it: the disc wobbles and the line must stay readable.
+    songs.TittleSong = &Label(*home.canvas, "Title", Vec2(0.f, 300.f), Vec2(980.f, 80.f), "", 50.f);
     for (size_t i = 0; i < listed.size(); ++i) {
         const ButtonSong::Listed& entry = listed[i];
         RectTransform& card = TemplateKit::Rect(content.gameObject(), "Song" + std::to_string(i), kTop,
@@ -340,13 +349,16 @@ void BuildSongList(Home& home) {
         button.play = Shape(ImageShape::Icon, kGreen, 0.f, "play");
         button.watchVideo = Shape(ImageShape::Icon, kPink, 0.f, "video");
         button.buyBtnSprite = Shape(ImageShape::Icon, kGold, 0.f, "lock");
-        RectTransform& playRt = TemplateKit::Rect(o, "Play", kMiddle, Vec2(360.f, 10.f), Vec2(150.f));
+        RectTransform& playRt = TemplateKit::Rect(o, "Play", kMiddle, Vec2(360.f, 20.f), Vec2(130.f));
         button.btnPlayImg = &AddImage(playRt, button.play);
         button.playBtn = &playRt.gameObject().AddComponent<engine::Button>();
-        SceneObject& caption = TemplateKit::Rect(o, "Unlock", kMiddle, Vec2(-60.f, -50.f), Vec2(460.f, 60.f)).gameObject();
+        SceneObject& caption = TemplateKit::Rect(o, "Unlock", kMiddle, Vec2(-20.f, -50.f), Vec2(540.f, 60.f)).gameObject();
         button.watchVideoTxt = &caption;
-        button.watchVideoText = &AddText(*caption.GetComponent<RectTransform>(), "", 36.f, false);
-        button.price = &Label(o, "Price", Vec2(360.f, -85.f), Vec2(200.f, 50.f), "", 38.f);
+        RectTransform& captionText =
+            TemplateKit::Rect(caption, "Text", kMiddle, Vec2(0.f), Vec2(540.f, 60.f) / kCaptionScale);
+        captionText.SetLocalScale(engine::Vec3(kCaptionScale));
+        button.watchVideoText = &AddText(captionText, "", ButtonController::kUseCoinFontSize, false);
+        button.price = &Label(o, "Price", Vec2(360.f, -70.f), Vec2(200.f, 44.f), "", 36.f);
         caption.SetActive(false);
         button.price->gameObject().SetActive(false);
 
@@ -355,16 +367,13 @@ void BuildSongList(Home& home) {
         // The song's starting ball colour is bound to its play button, ahead of
         // whatever the list attaches, so the colour is stored before the song
         // loads.
-        if (entry.lvlColor >= 0)
-            button.playBtn->onClick.AddListener([b = engine::Ref<ButtonChoseScript>(&button), colour = entry.lvlColor] {
-                if (b) b->SetBallColor(colour);
-            });
+        if (entry.lvlColor >= 0) button.BindBallColor(entry.lvlColor);
     }
 }
 
 SceneObject& Toggle(SceneObject& window, const char* name, float y, const char* icon, SettingController& settings,
                     void (SettingController::*onTap)(), engine::Ref<SceneObject>& on, engine::Ref<SceneObject>& off) {
-    Label(window, (std::string(name) + "Label").c_str(), Vec2(-160.f, y), Vec2(420.f, 100.f), name, 60.f)
+    Label(window, (std::string(name) + "Label").c_str(), Vec2(-60.f, y), Vec2(380.f, 100.f), name, 60.f)
         .alignment = engine::TextAlign::Left;
     AddImage(TemplateKit::Rect(window, (std::string(name) + "Icon").c_str(), kMiddle, Vec2(-330.f, y), Vec2(90.f)),
              Shape(ImageShape::Icon, kWhite, 0.f, icon), false);
@@ -397,10 +406,11 @@ SceneObject& BuildSettings(Home& home) {
               "", 0.f, Call(*home.controller, &GameController::OnCloseSetting));
 
     SceneObject& htp = FullPanel(panel, "HowToPlayPanel", kNight, 0.f);
-    SceneObject& htpWindow = Window(htp, Vec2(900.f, 1000.f), "How to play");
-    Label(htpWindow, "Text", Vec2(0.f, 20.f), Vec2(780.f, 600.f),
-          "Hold and drag to steer the ball.\nHit only balls of your own colour.\nColour planes change your colour.",
-          48.f, false);
+    SceneObject& htpWindow = Window(htp, Vec2(960.f, 1000.f), "How to play");
+    Label(htpWindow, "Text", Vec2(0.f, 20.f), Vec2(860.f, 600.f),
+          "Hold and drag to steer the ball.\n\nHit only balls of your own colour.\n\nColour planes change your "
+          "colour.\n\nStar points light the song's stars.",
+          44.f, false);
     AddButton(htpWindow, "Close", kMiddle, Vec2(0.f, -380.f), Vec2(400.f, 130.f),
               Shape(ImageShape::RoundedRect, kGreen, 50.f), "OK", 60.f, Call(settings, &SettingController::CloseHTP));
     settings.HTPPanel = &htp;
@@ -412,13 +422,14 @@ SceneObject& BuildSettings(Home& home) {
 // The shop attaches the item buttons' taps itself, on its first frame.
 void ShopRow(SceneObject& holder, const char* name, float x, const std::vector<ItemShopSO::Listed>& items,
              std::vector<engine::Ref<SceneObject>>& buttons, std::vector<std::shared_ptr<ItemShopSO>>& assets) {
-    SceneObject& row = TemplateKit::Rect(holder, name, kMiddle, Vec2(x, 0.f), Vec2(kShopRowWidth, 900.f)).gameObject();
+    // A little below the strip's middle: the tabs stand above it.
+    SceneObject& row = TemplateKit::Rect(holder, name, kMiddle, Vec2(x, -60.f), Vec2(kShopRowWidth, 900.f)).gameObject();
     for (size_t i = 0; i < items.size(); ++i) {
         const float col = float(i % 3);
         const float line = float(i / 3);
         RectTransform& rt = TemplateKit::Rect(row, "Item" + std::to_string(i), kMiddle,
                                               Vec2(-260.f + 260.f * col, 300.f - 270.f * line), Vec2(kShopItem));
-        AddImage(rt, Shape(ImageShape::RoundedRect, kCard, 36.f));
+        AddImage(rt, Shape(ImageShape::RoundedRect, kCardLight, 36.f));
         SceneObject& o = rt.gameObject();
         o.AddComponent<engine::Button>();
         ButtonShop& item = o.AddComponent<ButtonShop>();
@@ -440,7 +451,7 @@ void ShopRow(SceneObject& holder, const char* name, float x, const std::vector<I
 
 SceneObject& BuyButton(SceneObject& window, const char* name, void (BuyBtn::*onTap)(), engine::Ref<BuyBtn>& out,
                        engine::Ref<engine::Text>& caption, engine::Ref<engine::Image>& videoMark) {
-    RectTransform& rt = TemplateKit::Rect(window, name, kMiddle, Vec2(0.f, -520.f), Vec2(560.f, 150.f));
+    RectTransform& rt = TemplateKit::Rect(window, name, kMiddle, Vec2(0.f, -440.f), Vec2(560.f, 150.f));
     AddImage(rt, Shape(ImageShape::RoundedRect, kGreen, 50.f));
     SceneObject& o = rt.gameObject();
     BuyBtn& buy = o.AddComponent<BuyBtn>();
@@ -460,15 +471,15 @@ SceneObject& BuildShop(Home& home) {
     AddImage(panelRt, Shape(ImageShape::Rect, kNight));
     SceneObject& panel = panelRt.gameObject();
     ShopController& shop = panel.AddComponent<ShopController>();
-    SceneObject& window = Window(panel, Vec2(1000.f, 1500.f), "Shop");
+    SceneObject& window = Window(panel, Vec2(1000.f, 1300.f), "Shop");
 
-    AddButton(window, "BallTab", kMiddle, Vec2(-220.f, 560.f), Vec2(380.f, 110.f), Shape(ImageShape::Rect, Color::Clear()),
+    AddButton(window, "BallTab", kMiddle, Vec2(-220.f, 440.f), Vec2(380.f, 110.f), Shape(ImageShape::Rect, Color::Clear()),
               "Balls", 60.f, Call(shop, &ShopController::OnBallClick));
-    AddButton(window, "RoadTab", kMiddle, Vec2(220.f, 560.f), Vec2(380.f, 110.f), Shape(ImageShape::Rect, Color::Clear()),
+    AddButton(window, "RoadTab", kMiddle, Vec2(220.f, 440.f), Vec2(380.f, 110.f), Shape(ImageShape::Rect, Color::Clear()),
               "Roads", 60.f, Call(shop, &ShopController::OnRoadClick));
-    RectTransform& ballLine = TemplateKit::Rect(window, "BallUnderline", kMiddle, Vec2(-220.f, 500.f), Vec2(300.f, 10.f));
+    RectTransform& ballLine = TemplateKit::Rect(window, "BallUnderline", kMiddle, Vec2(-220.f, 380.f), Vec2(300.f, 10.f));
     AddImage(ballLine, Shape(ImageShape::Rect, kGold), false);
-    RectTransform& roadLine = TemplateKit::Rect(window, "RoadUnderline", kMiddle, Vec2(220.f, 500.f), Vec2(300.f, 10.f));
+    RectTransform& roadLine = TemplateKit::Rect(window, "RoadUnderline", kMiddle, Vec2(220.f, 380.f), Vec2(300.f, 10.f));
     AddImage(roadLine, Shape(ImageShape::Rect, kGold), false);
     roadLine.gameObject().SetActive(false);
     shop.underLineBall = &ballLine.gameObject();
@@ -489,7 +500,7 @@ SceneObject& BuildShop(Home& home) {
                                     shop.PriceTextRoad, shop.watchVidRoad);
     shop.selectRoadBtn->SetActive(false);
 
-    AddButton(window, "Close", kMiddle, Vec2(410.f, 660.f), Vec2(110.f), Shape(ImageShape::Icon, kWhite, 0.f, "close"),
+    AddButton(window, "Close", kMiddle, Vec2(410.f, 560.f), Vec2(110.f), Shape(ImageShape::Icon, kWhite, 0.f, "close"),
               "", 0.f, Call(*home.controller, &GameController::OnCloseShop));
     panel.SetActive(false);
     home.controller->shopPanelTrf = &panelRt;
@@ -500,10 +511,21 @@ SceneObject& BuildAchievements(Home& home) {
     SceneObject& panel = FullPanel(*home.canvas, "AchievePanel", kShade, 0.f);
     const std::vector<AchievementRow> rows = ReadAchievementRows();
     SceneObject& window = Window(panel, Vec2(1000.f, 1700.f), "Achievements");
+    // The rows scroll under the title, so a longer list never runs off the window.
+    SceneObject& list = TemplateKit::Rect(window, "Rows", kMiddle, Vec2(0.f, -80.f), Vec2(960.f, 1480.f)).gameObject();
+    engine::ScrollView& scroll = list.AddComponent<engine::ScrollView>();
+    RectTransform& viewport = TemplateKit::Stretch(list, "Viewport");
+    AddImage(viewport, Shape(ImageShape::Rect, Color::Clear()));
+    scroll.viewport = &viewport;
+    RectTransform& content = TemplateKit::Rect(viewport.gameObject(), "Content", kTop, Vec2(0.f),
+                                               Vec2(960.f, kRowHeight * float(rows.size())));
+    content.SetPivot(kTop);
+    content.SetAnchoredPosition(Vec2(0.f));
+    scroll.content = &content;
     for (size_t i = 0; i < rows.size(); ++i) {
         const AchievementRow& data = rows[i];
-        RectTransform& rt = TemplateKit::Rect(window, "Row" + std::to_string(i), kMiddle,
-                                              Vec2(0.f, 620.f - kRowHeight * float(i) - 60.f), Vec2(940.f, 170.f));
+        RectTransform& rt = TemplateKit::Rect(content.gameObject(), "Row" + std::to_string(i), kTop,
+                                              Vec2(0.f, -kRowHeight * (float(i) + 0.5f)), Vec2(940.f, 145.f));
         AddImage(rt, Shape(ImageShape::RoundedRect, kCard, 30.f), false);
         SceneObject& o = rt.gameObject();
         Achivement& row = o.AddComponent<Achivement>();
@@ -512,26 +534,27 @@ SceneObject& BuildAchievements(Home& home) {
         row.typeAchive = data.type;
         row.goal = data.goal;
         row.coinBonusAmount = data.coinBonusAmount;
-        row.DescriptionText = &Label(o, "Description", Vec2(-150.f, 30.f), Vec2(600.f, 60.f), "", 42.f);
+        row.DescriptionText = &Label(o, "Description", Vec2(-115.f, 28.f), Vec2(670.f, 56.f), "", 40.f);
         row.DescriptionText->alignment = engine::TextAlign::Left;
-        row.progress = &Label(o, "Progress", Vec2(-300.f, -35.f), Vec2(300.f, 50.f), "", 38.f, false);
+        row.progress = &Label(o, "Progress", Vec2(-300.f, -34.f), Vec2(300.f, 48.f), "", 36.f, false);
         row.progress->alignment = engine::TextAlign::Left;
-        AddImage(TemplateKit::Rect(o, "Coin", kMiddle, Vec2(40.f, -35.f), Vec2(46.f)), Shape(ImageShape::Coin, kGold),
+        AddImage(TemplateKit::Rect(o, "Coin", kMiddle, Vec2(40.f, -34.f), Vec2(44.f)), Shape(ImageShape::Coin, kGold),
                  false);
-        row.bonusCoin = &Label(o, "Bonus", Vec2(130.f, -35.f), Vec2(120.f, 50.f), "", 38.f);
-        SceneObject& holder = TemplateKit::Rect(o, "ClaimHolder", kMiddle, Vec2(340.f, 0.f), Vec2(220.f, 110.f))
+        row.bonusCoin = &Label(o, "Bonus", Vec2(135.f, -34.f), Vec2(120.f, 48.f), "", 36.f);
+        row.bonusCoin->alignment = engine::TextAlign::Left;
+        SceneObject& holder = TemplateKit::Rect(o, "ClaimHolder", kMiddle, Vec2(350.f, 0.f), Vec2(200.f, 100.f))
                                   .gameObject();
-        engine::Button& claim = AddButton(holder, "Claim", kMiddle, Vec2(0.f), Vec2(220.f, 110.f),
-                                          Shape(ImageShape::RoundedRect, kGreen, 40.f), "Claim", 46.f,
+        engine::Button& claim = AddButton(holder, "Claim", kMiddle, Vec2(0.f), Vec2(200.f, 100.f),
+                                          Shape(ImageShape::RoundedRect, kGreen, 40.f), "Claim", 44.f,
                                           Call(row, &Achivement::OnClaimClick));
-        // Claimable only once the goal is reached.
-        claim.interactable = false;
         row.claim = &claim;
+        // Claimable only once the goal is reached, and greyed until then.
+        row.SetClaimInteractable(false);
         row.claimHolder = &holder;
         row.coinStartPos = &claim.gameObject();
-        RectTransform& tick = TemplateKit::Rect(o, "Tick", kMiddle, Vec2(340.f, 0.f), Vec2(100.f));
+        RectTransform& tick = TemplateKit::Rect(o, "Tick", kMiddle, Vec2(350.f, 0.f), Vec2(96.f));
         AddImage(tick, Shape(ImageShape::Circle, kGreen), false);
-        Label(tick.gameObject(), "Mark", Vec2(0.f), Vec2(100.f), "OK", 40.f);
+        Label(tick.gameObject(), "Mark", Vec2(0.f), Vec2(96.f), "OK", 38.f);
         row.Tick = &tick.gameObject();
         tick.gameObject().SetActive(false);
         home.achievements->_achivementObj.emplace_back(&o);
@@ -544,41 +567,56 @@ SceneObject& BuildAchievements(Home& home) {
 
 void BuildBar(Home& home) {
     GameController& c = *home.controller;
-    SceneObject& bar = TemplateKit::Rect(*home.canvas, "Bar", kBottom, Vec2(0.f, 130.f), Vec2(1080.f, 200.f)).gameObject();
-    const Vec2 size(170.f);
-    AddButton(bar, "Setting", kMiddle, Vec2(-400.f, 0.f), size, Shape(ImageShape::Icon, kWhite, 0.f, "gear"), "", 0.f,
-              Call(c, &GameController::OnSetttingBtnClick));
-    AddButton(bar, "Shop", kMiddle, Vec2(-200.f, 0.f), size, Shape(ImageShape::Icon, kWhite, 0.f, "cart"), "", 0.f,
-              Call(c, &GameController::OnShopBtnClick));
-    engine::Button& video = AddButton(bar, "Video", kMiddle, Vec2(0.f, 0.f), size,
+    RectTransform& barRt = TemplateKit::Rect(*home.canvas, "Bar", kBottom, Vec2(0.f, 120.f), Vec2(1080.f, 240.f));
+    AddImage(barRt, Shape(ImageShape::RoundedRect, kPanel, 48.f), false);
+    SceneObject& bar = barRt.gameObject();
+    const Vec2 size(140.f);
+    // Each button names what it opens, under its icon.
+    auto caption = [](engine::Button& button, const char* text) {
+        Label(button.gameObject(), "Caption", Vec2(0.f, -100.f), Vec2(200.f, 44.f), text, 34.f, false);
+    };
+    caption(AddButton(bar, "Setting", kMiddle, Vec2(-400.f, 20.f), size, Shape(ImageShape::Icon, kWhite, 0.f, "gear"),
+                      "", 0.f, Call(c, &GameController::OnSetttingBtnClick)),
+            "Settings");
+    caption(AddButton(bar, "Shop", kMiddle, Vec2(-200.f, 20.f), size, Shape(ImageShape::Icon, kWhite, 0.f, "cart"), "",
+                      0.f, Call(c, &GameController::OnShopBtnClick)),
+            "Shop");
+    engine::Button& video = AddButton(bar, "Video", kMiddle, Vec2(0.f, 20.f), size,
                                       Shape(ImageShape::Icon, kPink, 0.f, "video"), "", 0.f,
                                       Call(c, &GameController::WatchVideoBtn));
-    Label(video.gameObject(), "Bonus", Vec2(0.f, -110.f), Vec2(200.f, 50.f), "+50", 40.f);
+    Label(video.gameObject(), "Bonus", Vec2(0.f, -100.f), Vec2(200.f, 44.f), "+50 coins", 34.f).SetColor(kGold);
     c.watchVideoBtnPos = &video.gameObject();
-    AddButton(bar, "Daily", kMiddle, Vec2(200.f, 0.f), size, Shape(ImageShape::Icon, kGold, 0.f, "gift"), "", 0.f,
-              Call(c, &GameController::OpenDailyReward));
-    engine::Button& achieve = AddButton(bar, "Achieve", kMiddle, Vec2(400.f, 0.f), size,
+    caption(AddButton(bar, "Daily", kMiddle, Vec2(200.f, 20.f), size, Shape(ImageShape::Icon, kGold, 0.f, "gift"), "",
+                      0.f, Call(c, &GameController::OpenDailyReward)),
+            "Daily");
+    engine::Button& achieve = AddButton(bar, "Achieve", kMiddle, Vec2(400.f, 20.f), size,
                                         Shape(ImageShape::Icon, kWhite, 0.f, "trophy"), "", 0.f,
                                         Call(c, &GameController::AchiveBtnOn));
-    RectTransform& badge = TemplateKit::Rect(achieve.gameObject(), "Noti", kMiddle, Vec2(65.f, 65.f), Vec2(70.f));
+    caption(achieve, "Goals");
+    RectTransform& badge = TemplateKit::Rect(achieve.gameObject(), "Noti", kMiddle, Vec2(60.f, 60.f), Vec2(64.f));
     AddImage(badge, Shape(ImageShape::Circle, kPink), false);
     home.achievements->noti = &badge.gameObject();
-    home.achievements->notiNumberText = &AddText(TemplateKit::Stretch(badge.gameObject(), "Number"), "0", 40.f);
+    home.achievements->notiNumberText = &AddText(TemplateKit::Stretch(badge.gameObject(), "Number"), "0", 38.f);
     badge.gameObject().SetActive(false);
 }
 
 void BuildTop(Home& home) {
     SceneObject& canvas = *home.canvas;
-    RectTransform& icon = TemplateKit::Rect(canvas, "CoinIcon", Vec2(1.f, 1.f), Vec2(-260.f, -110.f), Vec2(80.f));
+    Label(canvas, "GameName", Vec2(-250.f, 850.f), Vec2(480.f, 100.f), "Chroma Roll", 64.f).alignment =
+        engine::TextAlign::Left;
+    // The coin total sits on a pill of its own at the top right.
+    RectTransform& pill = TemplateKit::Rect(canvas, "Coins", Vec2(1.f, 1.f), Vec2(-200.f, -110.f), Vec2(320.f, 100.f));
+    AddImage(pill, Shape(ImageShape::RoundedRect, kCard, 50.f), false);
+    RectTransform& icon = TemplateKit::Rect(canvas, "CoinIcon", Vec2(1.f, 1.f), Vec2(-310.f, -110.f), Vec2(76.f));
     AddImage(icon, Shape(ImageShape::Coin, kGold), false);
     home.coinIcon = &icon.gameObject();
-    engine::Text& coins = AddText(TemplateKit::Rect(canvas, "CoinText", Vec2(1.f, 1.f), Vec2(-120.f, -110.f),
-                                                    Vec2(180.f, 90.f)),
-                                  "0", 64.f);
+    engine::Text& coins = AddText(TemplateKit::Rect(canvas, "CoinText", Vec2(1.f, 1.f), Vec2(-165.f, -110.f),
+                                                    Vec2(200.f, 90.f)),
+                                  "0", 60.f);
     coins.alignment = engine::TextAlign::Left;
     home.controller->totalCoinTxt = &coins;
 
-    RectTransform& disc = TemplateKit::Rect(canvas, "BigDisk", kTop, Vec2(0.f, -420.f), Vec2(440.f));
+    RectTransform& disc = TemplateKit::Rect(canvas, "BigDisk", kTop, Vec2(0.f, -400.f), Vec2(380.f));
     AddImage(disc, Shape(ImageShape::Disc, kBlue), false).sprite.accentColor = kPink;
     home.controller->bigDisk = &disc.gameObject();
 }

@@ -77,6 +77,9 @@ struct Design {
     int adFill = 100;
     // With an achievements manager and one row: "win three stars in two songs".
     bool achievements = false;
+    // Each button's ball-colour binding (0 Blue, 1 Red, 2 Yellow), as the
+    // home scene binds it to the play button.
+    std::vector<int> colours{1, 0, 2, 1, 0};
 };
 
 engine::AdSdkConfig QuickNetwork(int fill) {
@@ -246,6 +249,7 @@ class SongListHome {
             b.btnPlayImg = &playButton.AddComponent<engine::Image>();
             b.playBtn = &playButton.AddComponent<engine::Button>();
             b.discImg = &Box(row, "Disc", {-400, 0}, {120, 120}).AddComponent<engine::Image>();
+            b.BindBallColor(design.colours[i]);
             // The designer's look: every button starts as its offer shows it.
             b.playTypeBtn = design.offers[i];
             const bool offered = b.playTypeBtn != Offer::none;
@@ -534,6 +538,30 @@ TEST(SongListBallColor, TheBindingStoresTheColourNameAndIgnoresOtherValues) {
                    Case{-1, "Yellow"}}) {
         b.SetBallColor(c.lvlColor);
         EXPECT_EQ(GameData::BallColorData(), c.stored) << c.lvlColor;
+    }
+}
+
+TEST(SongListBallColor, AnUnlockedSongStillStoresItsOwnColourWhenPlayed) {
+    // Song 1 (Blue) is bought, song 2 (Yellow) unlocked by video; before the
+    // player comes back to it another song was played in Red.
+    struct Case {
+        const char* how;
+        int song;
+        const char* colour;
+    };
+    for (Case c : {Case{"coins", 1, "Blue"}, Case{"video", 2, "Yellow"}}) {
+        SCOPED_TRACE(c.how);
+        SongListHome home(Design{.saved = [](engine::Store& s) { s.SetInt(GameData::kCoinKey, 300); },
+                                 .ads = true});
+        home.Tap(c.song);
+        home.world.RunFor(2.5f);
+        ASSERT_TRUE(home.LooksPlayable(c.song));
+        GameData::BallColorData("Red");
+
+        home.Tap(c.song);
+        home.world.RunFrames(10);
+        EXPECT_EQ(home.ActiveScene(), std::to_string(c.song + 1));
+        EXPECT_EQ(GameData::BallColorData(), c.colour);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/store/store.h"
+#include "engine/input/input.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -160,6 +161,101 @@ TEST_F(GameFromBoot, BuyASkinWinTheFirstSongAndSeeItAtHome) {
     EXPECT_EQ(GameData::AllStar(), 1);
     EXPECT_EQ(GameController::Instance->totalCoinTxt->text, std::to_string(GameData::CoinData()));
     EXPECT_TRUE(Find("DailyRewardCanvas")->activeSelf()) << "the calendar greets the return home";
+}
+
+TEST(GameFirstLaunch, APlaySceneStartedWithoutTheHomeScreenRollsTheFirstSongsColour) {
+    // A fresh install has no stored colour; a save that has one keeps it.
+    struct Case {
+        const char* stored;
+        const char* rolled;
+    };
+    for (Case c : {Case{"", "Red"}, Case{"Blue", "Blue"}}) {
+        SCOPED_TRACE(c.stored);
+        engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+        engine::World world;
+        if (*c.stored) GameData::BallColorData(c.stored);
+        GameBuildList::Register(world);
+        ASSERT_TRUE(world.LoadSceneNow("1"));
+        world.RunFrames(3);
+        ASSERT_TRUE(DragPlayer::instance);
+        EXPECT_EQ(DragPlayer::instance->BallColor, c.rolled);
+        engine::Log::SetStderrLevel(engine::LogLevel::Info);
+    }
+}
+
+TEST_F(GameFromBoot, ASongBoughtAtHomeStartsInItsOwnColourAfterAnotherSongWasPlayed) {
+    GameBuildList::Register(world);
+    ASSERT_TRUE(world.LoadSceneNow("Home"));
+    world.RunFor(1.2f);
+    GameData::CoinData(300);
+    // Song 2 (Blue) is sold for 300 coins; song 1 (Red) was the last played.
+    Tap("HomeCanvas/Songs/Viewport/Content/Song1/Play");
+    world.RunFor(0.3f);
+    ASSERT_EQ(GameData::CoinData(), 0);
+    GameData::BallColorData("Red");
+
+    Tap("HomeCanvas/Songs/Viewport/Content/Song1/Play");
+    ASSERT_TRUE(RunUntil([&] { return InScene("2"); }, 2.f));
+    world.RunFrames(2);
+    ASSERT_TRUE(DragPlayer::instance);
+    EXPECT_EQ(DragPlayer::instance->BallColor, "Blue");
+    std::string error;
+    std::optional<Chart> chart = Chart::Load("neon_skyline", error);
+    ASSERT_TRUE(chart) << error;
+    EXPECT_STREQ(Chart::ColourName(chart->startColour), "Blue") << "the level is laid out for the colour the ball has";
+}
+
+TEST(HomeLayout, NoPieceOfTheHomeScreenCoversAnotherOnASmallOrALargePhone) {
+    struct Size {
+        int width;
+        int height;
+    };
+    for (Size size : {Size{540, 960}, Size{1080, 1920}}) {
+        SCOPED_TRACE(size.width);
+        engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+        engine::World world;
+        world.Service<engine::Input>().SetScreenSize(size.width, size.height);
+        GameBuildList::Register(world);
+        ASSERT_TRUE(world.LoadSceneNow("Home"));
+        world.RunFor(1.2f);
+        auto rect = [&](const std::string& path) {
+            SceneObject* o = world.activeScene().Find("HomeCanvas/" + path);
+            EXPECT_NE(o, nullptr) << path;
+            return o ? o->GetComponent<engine::RectTransform>()->ScreenRect() : engine::UiRect{};
+        };
+        auto apart = [&](const std::string& a, const std::string& b) {
+            EXPECT_TRUE(rect(a).Intersect(rect(b)).empty()) << a << " covers " << b;
+        };
+        auto inside = [&](const std::string& inner, const std::string& outer) {
+            const engine::UiRect i = rect(inner);
+            const engine::UiRect o = rect(outer);
+            EXPECT_EQ(i.Intersect(o), i) << inner << " runs out of " << outer;
+        };
+        const engine::UiRect screen{engine::Vec2(0.f), engine::Vec2(float(size.width), float(size.height))};
+        for (const char* piece : {"Title", "BigDisk", "Songs", "Bar", "GameName", "Coins"})
+            EXPECT_EQ(rect(piece).Intersect(screen), rect(piece)) << piece << " is off the screen";
+        apart("Title", "BigDisk");
+        apart("Title", "Songs");
+        apart("Songs", "Bar");
+        apart("GameName", "Coins");
+        apart("BigDisk", "Coins");
+        const std::string card = "Songs/Viewport/Content/Song1";
+        for (const char* part : {"Name", "Disc", "Stars", "Best", "Play", "Price", "Unlock"})
+            inside(card + "/" + part, card);
+        apart(card + "/Play", card + "/Price");
+        apart(card + "/Play", card + "/Unlock");
+        apart(card + "/Disc", card + "/Unlock");
+        // The coin offer's caption ("Use Coin", at its small designed size) reads
+        // as large on screen as the price under the lock.
+        auto glyphPixels = [&](const std::string& path) {
+            SceneObject* o = world.activeScene().Find("HomeCanvas/" + path);
+            if (!o || !o->GetComponent<engine::Text>()) return 0.f;
+            const auto* rt = o->GetComponent<engine::RectTransform>();
+            return o->GetComponent<engine::Text>()->fontSize * rt->ScreenRect().height() / rt->rect().height();
+        };
+        EXPECT_GE(glyphPixels(card + "/Unlock/Text"), glyphPixels(card + "/Price"));
+        engine::Log::SetStderrLevel(engine::LogLevel::Info);
+    }
 }
 
 }  // namespace

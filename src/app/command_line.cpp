@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace chroma {
 namespace {
@@ -24,6 +25,13 @@ std::string Usage(const std::string& program) {
            "  --screenshot FILE.png render the frame at --at seconds, write it, exit\n"
            "  --at SECONDS          game time of the screenshot (default 0)\n"
            "  --frames N            stop after N frames\n"
+           "  --run-for SECONDS     stop after SECONDS of game time\n"
+           "  --autoplay            in a play scene, tap start and steer into every ball of the\n"
+           "                        ball's colour (a flawless player)\n"
+           "  --tap-start           in a play scene, tap start and never steer: the ball meets a\n"
+           "                        ball of another colour and the continue countdown shows\n"
+           "  --stats               print the time from process start to the first home-screen\n"
+           "                        frame on screen, and at exit the frame times and peak memory\n"
            "  --size WxH            window size in pixels (default 540x960)\n"
            "  --help                show this text\n";
 }
@@ -58,7 +66,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (auto* v = value("--screenshot")) o.screenshot = *v;
         } else if (a == "--at") {
             if (auto* v = value("--at")) {
-                if (!ParseNumber(*v, o.screenshotAt) || o.screenshotAt < 0.f)
+                if (!ParseNumber(*v, o.screenshotAt) || !std::isfinite(o.screenshotAt) ||
+                    o.screenshotAt < 0.f)
                     r.error = "--at needs a number of seconds, not '" + *v + "'";
             }
         } else if (a == "--frames") {
@@ -66,6 +75,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 if (!ParseNumber(*v, o.frames) || o.frames < 0)
                     r.error = "--frames needs a whole number, not '" + *v + "'";
             }
+        } else if (a == "--run-for") {
+            if (auto* v = value("--run-for")) {
+                if (!ParseNumber(*v, o.runFor) || !std::isfinite(o.runFor) || o.runFor <= 0.f)
+                    r.error = "--run-for needs a number of seconds above 0, not '" + *v + "'";
+            }
+        } else if (a == "--autoplay" || a == "--tap-start") {
+            const AutoPlay asked = a == "--autoplay" ? AutoPlay::Steer : AutoPlay::TapStart;
+            if (o.autoPlay != AutoPlay::Off && o.autoPlay != asked)
+                r.error = "--autoplay and --tap-start exclude each other: pick one";
+            o.autoPlay = asked;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--size") {
             if (auto* v = value("--size")) {
                 auto x = v->find('x');

@@ -7,6 +7,17 @@
 
 namespace chroma {
 
+// What the app does for the player in a play scene.
+enum class AutoPlay {
+    Off,
+    // Taps the start button, then leaves the ball alone: it meets a ball of
+    // another colour and the continue countdown comes up.
+    TapStart,
+    // Taps the start button and steers along the song's chart, hitting every
+    // ball of the ball's own colour.
+    Steer,
+};
+
 struct AppOptions {
     bool headless = false;
     std::string scene;          // empty: start at the boot scene
@@ -15,6 +26,9 @@ struct AppOptions {
     std::string screenshot;     // PNG to write, then exit
     float screenshotAt = 0.f;   // seconds of game time before the screenshot
     int frames = -1;            // stop after this many frames (-1: run until closed)
+    float runFor = -1.f;        // stop after this much game time (-1: no limit)
+    AutoPlay autoPlay = AutoPlay::Off;
+    bool stats = false;         // print start-up time, frame times and peak memory
     int width = 540;
     int height = 960;
     bool help = false;

@@ -1,16 +1,23 @@
 // Chroma Roll's entry point: parses the command line, makes the world with the
 // game's scenes, and runs it in a window or headless.
+#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "auto_player.h"
 #include "command_line.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/store/store.h"
+#include "game/scenes/chart.h"
 #include "game/scenes/game_build_list.h"
+#include "game/scenes/home_scene.h"
+#include "game/scenes/run_services.h"
+#include "run_stats.h"
 #if defined(CHROMA_HAVE_DEVICE)
 #include "engine/platform/window.h"
 #endif
@@ -27,32 +34,59 @@ engine::WorldOptions MakeWorldOptions(const chroma::AppOptions& app, bool headle
     return o;
 }
 
-// Registers the game's scenes and loads the first one. False (logged) when
-// the asked-for scene does not exist.
-bool StartGame(engine::World& world, const chroma::AppOptions& app) {
-    GameBuildList::Register(world);
+// Registers the game's scenes and loads the first one. Empty (logged) when
+// the asked-for scene does not exist; else the play scenes' chart names.
+std::optional<std::vector<std::string>> StartGame(engine::World& world, const chroma::AppOptions& app) {
+    std::vector<std::string> charts = GameBuildList::Register(world);
     if (world.sceneCountInBuild() == 0) {
         engine::Log::Error("The build list is empty: no scene to start");
-        return false;
+        return std::nullopt;
     }
     // The game starts in the boot scene (build index 0), which loads Home.
-    if (app.scene.empty()) return world.LoadSceneNow(world.BuildIndexOf("Boot") >= 0 ? "Boot" : "Home");
-    return world.LoadSceneNow(app.scene);
+    const std::string first =
+        !app.scene.empty() ? app.scene : world.BuildIndexOf("Boot") >= 0 ? "Boot" : "Home";
+    // A song's scene started from the command line gets what the song list
+    // hands a run (the song, its title, speed and the ball's first colour);
+    // without it the ball would have no colour and every ball would be a miss.
+    if (const int song = chroma::PlaySceneNumber(first, int(charts.size())); song > 0)
+        if (std::optional<Chart> chart = Chart::LoadOrLog(charts[size_t(song - 1)]))
+            ChooseSong(world, *chart, song - 1);
+    if (!world.LoadSceneNow(first)) return std::nullopt;
+    return charts;
+}
+
+// Whether the run has gone on as long as it was asked to; `frame` frames done.
+bool Done(const engine::World& world, const chroma::AppOptions& app, int frame) {
+    if (app.frames >= 0 && frame >= app.frames) return true;
+    return app.runFor > 0.f && world.time().unscaledTime >= double(app.runFor) - 1e-5;
 }
 
 int RunHeadless(const chroma::AppOptions& app) {
     engine::World world(MakeWorldOptions(app, true));
-    if (!StartGame(world, app)) return 1;
-    const int frames = app.frames >= 0 ? app.frames : 600;
-    world.RunFrames(frames);
+    auto charts = StartGame(world, app);
+    if (!charts) return 1;
+    chroma::AutoPlayer player(app.autoPlay, std::move(*charts));
+    chroma::RunStats stats;
+    const bool unbounded = app.frames < 0 && app.runFor <= 0.f;
+    for (int frame = 0; unbounded ? frame < 600 : !Done(world, app, frame); ++frame) {
+        player.BeforeFrame(world);
+        const auto start = std::chrono::steady_clock::now();
+        world.Step();
+        stats.AddFrame(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
     std::printf("Ran %lld frames headless (%.2f s of game time) in scene '%s'\n",
                 static_cast<long long>(world.time().frameCount), world.time().time,
                 world.activeScene().name().c_str());
+    world.Quit();
+    if (app.stats) std::printf("%s", stats.Summary().c_str());
     return 0;
 }
 
 #if defined(CHROMA_HAVE_DEVICE)
 int RunWindow(const chroma::AppOptions& app) {
+    chroma::RunStats stats;
+    stats.Mark("main");
     const bool shot = !app.screenshot.empty();
     engine::WindowOptions wo;
     wo.width = app.width;
@@ -64,14 +98,24 @@ int RunWindow(const chroma::AppOptions& app) {
         std::fprintf(stderr, "Cannot open a window: %s\n(try --headless)\n", error.c_str());
         return 1;
     }
+    stats.Mark("window and renderer");
     // A screenshot steps fixed frames so that "--at 2.5" is the same picture every time.
     engine::World world(MakeWorldOptions(app, shot));
     // The UI lays out for the drawing size from the first frame on.
     world.Service<engine::Input>().SetScreenSize(window->width(), window->height());
     if (!shot) world.Service<engine::AudioSystem>().Open(engine::AudioDeviceKind::OpenAL);
-    if (!StartGame(world, app)) return 1;
+    stats.Mark("world, saved data and sound");
+    auto charts = StartGame(world, app);
+    if (!charts) return 1;
+    stats.Mark("first scene loaded");
+    chroma::AutoPlayer player(app.autoPlay, std::move(*charts));
     if (shot) {
-        world.RunFor(app.screenshotAt);
+        // The frames of World::RunFor, each with the player's hands before it.
+        const double end = world.time().unscaledTime + double(app.screenshotAt) - 1e-5;
+        while (world.time().unscaledTime < end) {
+            player.BeforeFrame(world);
+            world.Step();
+        }
         if (!window->SaveScreenshot(world, app.screenshot, &error)) {
             std::fprintf(stderr, "Cannot write %s: %s\n", app.screenshot.c_str(), error.c_str());
             return 1;
@@ -80,9 +124,17 @@ int RunWindow(const chroma::AppOptions& app) {
                     window->height(), world.time().time);
         return 0;
     }
-    for (int frame = 0; app.frames < 0 || frame < app.frames; ++frame)
+    for (int frame = 0; !Done(world, app, frame); ++frame) {
+        player.BeforeFrame(world);
+        const auto start = std::chrono::steady_clock::now();
         if (!window->RunFrame(world)) break;
+        stats.AddFrame(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (frame == 0) stats.Mark("first frame");
+        if (app.stats && world.activeScene().name() == HomeScene::kName) stats.FirstHomeFrameShown();
+    }
     world.Quit();
+    if (app.stats) std::printf("%s", stats.Summary().c_str());
     return 0;
 }
 #endif

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <optional>
 
 #include "engine/core/log.h"
@@ -16,6 +17,7 @@
 #include "engine/render/gl_caps.h"
 #include "engine/render/gl_offscreen_context.h"
 #include "engine/render/gl_render_target.h"
+#include "engine/render/gl_ui_atlas.h"
 
 namespace engine {
 namespace {
@@ -233,6 +235,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     if (options.visible && options.backend == WindowBackend::Egl)
         return fail("the surfaceless EGL back end has no screen: open it hidden (visible = false)");
 
+    // The UI atlas bakes on the CPU while the window and its context are made
+    // (each takes a good part of the start-up); the renderer then finds it baked.
+    auto atlas = std::async(std::launch::async,
+                            [path = options.renderer.fontPath] { return GlUiAtlas::Shared(path); });
+
     auto impl = std::make_unique<Impl>();
     impl->options = options;
     std::string why;
@@ -281,6 +288,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     }
     if (!loader) return fail(why);
 
+    const std::shared_ptr<const GlUiAtlas> baked = atlas.get();
     try {
         impl->renderer = std::make_unique<GlRenderer>(loader, options.renderer);
         if (!options.visible)

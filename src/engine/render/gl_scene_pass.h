@@ -6,8 +6,9 @@
 // the band a road camera sees just above the horizon still shows the gradient
 // rather than a flat bottom colour. It is worked out at the corners of a
 // screen grid on the far plane and drawn after the opaque meshes (before the
-// first look that writes no depth), so covered pixels cost nothing and the
-// colour buffer needs no clear.
+// first look that writes no depth), so covered pixels cost nothing. Below the
+// horizon the sky is its bottom colour throughout: the frame is cleared to it
+// and only the grid rows that reach above the horizon are drawn.
 //
 // Meshes. Each render group (one mesh, one look) is drawn with the group's
 // material as uniforms and every item's world matrix and main colour as
@@ -25,17 +26,22 @@
 // work is kept to the least because a software rasteriser (llvmpipe) pays for
 // every interpolated value and runs both sides of every branch: each look is
 // its own program (lit, lit glossy, unlit, additive), and a plain look hands
-// its fragments one finished colour. Normals go through the matrix without its
-// inverse transpose: right for the uniform scales the game uses.
+// its fragments one finished colour. Normals go through the inverse transpose
+// of the object's matrix (worked out per vertex from its rows as the cofactor
+// matrix), so squashed balls, flat coins and boxes under a stretched parent are
+// lit like the surfaces they show.
 //
-// Blend per group: opaque looks write depth and cull back faces (mesh.h's
-// clockwise front faces); transparent ones blend by alpha without writing
-// depth; "Additive" adds and draws both faces.
+// Blend per group: opaque looks write depth; transparent ones blend by alpha
+// without writing depth; "Additive" adds without writing depth. Every look
+// culls back faces (mesh.h's clockwise front faces): a surface meant to show
+// from both sides carries both faces, and drawing the back faces of a closed
+// or two-sided mesh as well would add its light twice.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/render/gl_caps.h"
 #include "engine/render/gl_frame_stats.h"
 #include "engine/render/gl_mesh_cache.h"
@@ -73,6 +79,10 @@ class GlScenePass {
         float color[4];
     };
 
+    struct SkyGradient {
+        Color top, bottom;
+    };
+    static SkyGradient SkyColors(const RenderList& list);
     void DrawSky(const RenderList& list, int width, int height, GlFrameStats& stats);
     MeshProgram& ProgramFor(Look look);
     void UseProgram(MeshProgram& p, const RenderList& list, int64_t frame);

@@ -62,7 +62,16 @@ void main() {
 #endif
     vec4 p = vec4(a_position, 1.0);
     vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
-    vec3 n = normalize(vec3(dot(r0.xyz, a_normal), dot(r1.xyz, a_normal), dot(r2.xyz, a_normal)));
+    // Normals go by the cofactor matrix (the inverse transpose times the
+    // determinant): right under non-uniform scale, and for a parent's scale
+    // over a rotated child; the determinant's sign keeps mirrored objects lit
+    // on their outside.
+    vec3 c0 = vec3(r0.x, r1.x, r2.x);
+    vec3 c1 = vec3(r0.y, r1.y, r2.y);
+    vec3 c2 = vec3(r0.z, r1.z, r2.z);
+    vec3 x12 = cross(c1, c2);
+    vec3 n = mat3(x12, cross(c2, c0), cross(c0, c1)) * a_normal;
+    n = normalize(dot(c0, x12) < 0.0 ? -n : n);
     vec3 toCamera = u_cameraPosition - world;
     float d = length(toCamera);
     float visibility = u_fog.z > 0.5 ? clamp((u_fog.x - d) * u_fog.y, 0.0, 1.0) : 1.0;
@@ -236,13 +245,14 @@ void GlScenePass::Draw(const RenderList& list, int width, int height, int64_t fr
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // The sky paints every pixel the meshes leave, so only a sky-less view
-    // needs its colour cleared.
+    // With a sky, the clear paints its colour below the horizon (a clear costs
+    // a software rasteriser next to nothing) and DrawSky shades only what lies
+    // above.
     const bool sky = list.camera && list.skybox;
-    const Color clear = list.clearColor;
+    const Color clear = sky ? SkyColors(list).bottom : list.clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1.f);
     glClearDepthf(1.f);
-    glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!list.camera) return;
 
     // Every object's rows and colour, in item order (groups are runs of items).
@@ -288,7 +298,7 @@ void GlScenePass::Draw(const RenderList& list, int width, int height, int64_t fr
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
             glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
+            glEnable(GL_CULL_FACE);
         } else if (g.transparent) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
@@ -318,17 +328,41 @@ void GlScenePass::Draw(const RenderList& list, int width, int height, int64_t fr
     glDisable(GL_CULL_FACE);
 }
 
-void GlScenePass::DrawSky(const RenderList& list, int width, int height, GlFrameStats& stats) {
+GlScenePass::SkyGradient GlScenePass::SkyColors(const RenderList& list) {
     const Material& sky = *list.skybox;
     const Color tint = sky.GetColor(RenderSettings::kTint);
-    const Color top = sky.GetColor(RenderSettings::kTopColor) * tint;
-    const Color bottom = sky.GetColor(RenderSettings::kBottomColor) * tint;
+    return {sky.GetColor(RenderSettings::kTopColor) * tint,
+            sky.GetColor(RenderSettings::kBottomColor) * tint};
+}
+
+void GlScenePass::DrawSky(const RenderList& list, int width, int height, GlFrameStats& stats) {
+    const auto [top, bottom] = SkyColors(list);
     const Transform& t = list.camera->transform();
     const float tanHalf = std::tan(Clamp(list.camera->fieldOfView, 1e-3f, 179.f) * kDeg2Rad * 0.5f);
     const float aspect = float(width) / float(std::max(height, 1));
     const Vec3 right = t.right() * (tanHalf * aspect);
     const Vec3 up = t.up() * tanHalf;
     const Vec3 forward = t.forward();
+
+    // A grid row whose corner rays all point at or below the horizon is the
+    // bottom colour throughout (the gradient is linear in the corners, and so
+    // is a ray's height across the screen), which the clear painted already:
+    // only the rows that reach above the horizon are drawn, in runs.
+    auto aboveHorizon = [&](int row) {
+        const float y = -1.f + 2.f * float(row) / kSkyRows;
+        for (int col = 0; col <= kSkyColumns; ++col) {
+            const float x = -1.f + 2.f * float(col) / kSkyColumns;
+            if (forward.y + right.y * x + up.y * y > 0.f) return true;
+        }
+        return false;
+    };
+    bool drawn[kSkyRows];
+    bool any = false;
+    for (int row = 0; row < kSkyRows; ++row) {
+        drawn[row] = aboveHorizon(row) || aboveHorizon(row + 1);
+        any = any || drawn[row];
+    }
+    if (!any) return;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -344,10 +378,19 @@ void GlScenePass::DrawSky(const RenderList& list, int width, int height, GlFrame
     glBindBuffer(GL_ARRAY_BUFFER, skyGrid_);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+    constexpr int kRowVertices = kSkyColumns * 6;
+    for (int row = 0; row < kSkyRows;) {
+        if (!drawn[row]) {
+            ++row;
+            continue;
+        }
+        const int first = row;
+        while (row < kSkyRows && drawn[row]) ++row;
+        glDrawArrays(GL_TRIANGLES, first * kRowVertices, (row - first) * kRowVertices);
+        stats.CountDraw((row - first) * kSkyColumns * 2);
+    }
     glDisableVertexAttribArray(0);
     glDepthMask(GL_TRUE);
-    stats.CountDraw(kSkyColumns * kSkyRows * 2);
 }
 
 void GlScenePass::DrawGroupInstanced(const RenderGroup& g, MeshProgram&, size_t firstInstance,

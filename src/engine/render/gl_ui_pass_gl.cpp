@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -174,6 +175,40 @@ void Pack(Color c, uint8_t out[4]) {
     out[0] = Byte(c.r), out[1] = Byte(c.g), out[2] = Byte(c.b), out[3] = Byte(c.a);
 }
 
+// Uploads the atlas as white with coverage as alpha (works in every GL
+// flavour: no luminance-alpha or red formats needed), with its mipmap chain
+// averaged here from the coverage alone: a software rasteriser's
+// glGenerateMipmap takes a fifth of a second over the whole RGBA atlas, this
+// a few milliseconds. Each level averages the 2 x 2 texels under it, as
+// glGenerateMipmap's box filter does (a side down to one texel pairs it with
+// itself).
+void UploadAtlasWithMipmaps(const GlUiAtlas& atlas) {
+    int w = atlas.width(), h = atlas.height();
+    std::vector<uint8_t> level = atlas.coverage();
+    std::vector<uint8_t> next;
+    std::vector<uint8_t> rgba;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int index = 0;; ++index) {
+        rgba.assign(level.size() * 4, 255);
+        for (size_t i = 0; i < level.size(); ++i) rgba[i * 4 + 3] = level[i];
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        if (w == 1 && h == 1) break;
+        const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+        next.resize(size_t(nw) * size_t(nh));
+        for (int y = 0; y < nh; ++y) {
+            const uint8_t* row0 = &level[size_t(std::min(2 * y, h - 1)) * size_t(w)];
+            const uint8_t* row1 = &level[size_t(std::min(2 * y + 1, h - 1)) * size_t(w)];
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                next[size_t(y) * size_t(nw) + size_t(x)] =
+                    uint8_t((row0[x0] + row0[x1] + row1[x0] + row1[x1] + 2) / 4);
+            }
+        }
+        level.swap(next);
+        w = nw, h = nh;
+    }
+}
+
 // The largest square centred in the box (round shapes and icons).
 UiRect CentredSquare(const UiRect& box) {
     const float side = std::min(box.width(), box.height());
@@ -205,16 +240,9 @@ GlUiPass::GlUiPass(GlQuadIndices& quads, const std::string& fontPath)
         p.atlas = p.program.Uniform("u_atlas");
     }
 
-    // White with coverage as alpha: works in every GL flavour (no luminance-alpha or red formats
-    // needed).
-    std::vector<uint8_t> rgba(atlas_->coverage().size() * 4, 255);
-    for (size_t i = 0; i < atlas_->coverage().size(); ++i) rgba[i * 4 + 3] = atlas_->coverage()[i];
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, atlas_->width(), atlas_->height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadAtlasWithMipmaps(*atlas_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

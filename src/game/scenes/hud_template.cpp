@@ -42,6 +42,8 @@ const engine::Color kWhite = engine::Color::White();
 const engine::Color kGold{1.f, 0.79f, 0.24f, 1.f};
 const engine::Color kShade{0.05f, 0.06f, 0.12f, 0.72f};
 const engine::Color kGreen{0.2f, 0.82f, 0.52f, 1.f};
+// The rim and the stamped ring of a coin.
+const engine::Color kCoinRim{0.86f, 0.56f, 0.08f, 1.f};
 // Below the screen: where the end panels wait until they slide in.
 constexpr Vec2 kPanelWaiting{0.f, -2200.f};
 
@@ -50,6 +52,12 @@ engine::Sprite Shape(engine::ImageShape shape, engine::Color color, float corner
     s.shape = shape;
     s.color = color;
     s.cornerRadius = cornerRadius;
+    return s;
+}
+
+engine::Sprite CoinShape() {
+    engine::Sprite s = Shape(engine::ImageShape::Coin, kGold);
+    s.accentColor = kCoinRim;
     return s;
 }
 
@@ -77,14 +85,20 @@ engine::Button& AddButton(SceneObject& parent, const char* name, Vec2 anchor, Ve
     return button;
 }
 
+// The end panels sit below the score and its stars, so the run's score stays
+// readable above them.
+constexpr Vec2 kPanelSize{940.f, 1060.f};
+
 SceneObject& EndPanel(SceneObject& canvas, const char* name, const char* title, engine::Color accent) {
-    engine::RectTransform& rt = TemplateKit::Rect(canvas, name, Vec2(0.5f), kPanelWaiting, Vec2(940.f, 1300.f));
-    AddImage(rt, Shape(engine::ImageShape::RoundedRect, engine::Color{0.1f, 0.11f, 0.2f, 0.94f}, 60.f));
-    engine::RectTransform& band = TemplateKit::Rect(rt.gameObject(), "Band", Vec2(0.5f, 1.f), Vec2(0.f, -130.f),
-                                                    Vec2(940.f, 160.f));
-    AddImage(band, Shape(engine::ImageShape::RoundedRect, accent, 40.f), false);
-    AddText(TemplateKit::Rect(rt.gameObject(), "Title", Vec2(0.5f, 1.f), Vec2(0.f, -130.f), Vec2(900.f, 140.f)),
-            title, 96.f);
+    engine::RectTransform& rt = TemplateKit::Rect(canvas, name, Vec2(0.5f), kPanelWaiting, kPanelSize);
+    AddImage(rt, Shape(engine::ImageShape::RoundedRect, engine::Color{0.1f, 0.11f, 0.2f, 0.96f}, 60.f));
+    // A header flush with the card's top; its corners follow the card's.
+    engine::RectTransform& band = TemplateKit::Rect(rt.gameObject(), "Band", Vec2(0.5f, 1.f), Vec2(0.f, -75.f),
+                                                    Vec2(kPanelSize.x, 150.f));
+    AddImage(band, Shape(engine::ImageShape::RoundedRect, accent, 60.f), false);
+    // Sized so that the longer title, "Level Complete!", stays on one line.
+    AddText(TemplateKit::Rect(rt.gameObject(), "Title", Vec2(0.5f, 1.f), Vec2(0.f, -75.f), Vec2(900.f, 130.f)),
+            title, 78.f);
     rt.gameObject().SetActive(false);
     return rt.gameObject();
 }
@@ -93,6 +107,7 @@ SceneObject& EndPanel(SceneObject& canvas, const char* name, const char* title, 
 // doubled-coin offer with its glow, replay and home, and a sparkle.
 struct EndScreenParts {
     engine::Text* coins;
+    SceneObject* coinIcon;
     engine::Text* song;
     engine::Button* x2;
     SceneObject* glow;
@@ -101,38 +116,53 @@ struct EndScreenParts {
     SceneObject* sparkle;
 };
 
-EndScreenParts AddEndScreenParts(SceneObject& panel) {
+EndScreenParts AddEndScreenParts(SceneObject& panel, engine::Color sparkleColor) {
     EndScreenParts p{};
-    p.song = &AddText(TemplateKit::Rect(panel, "Song", Vec2(0.5f), Vec2(0.f, 400.f), Vec2(880.f, 90.f)), "", 52.f,
+    p.song = &AddText(TemplateKit::Rect(panel, "Song", Vec2(0.5f), Vec2(0.f, 300.f), Vec2(880.f, 90.f)), "", 52.f,
                       false);
-    p.coins = &AddText(TemplateKit::Rect(panel, "Coins", Vec2(0.5f), Vec2(0.f, 230.f), Vec2(800.f, 150.f)), "0",
+    // The number ends just left of the coin, so "19" and "250" both read as one
+    // group around the middle.
+    p.coins = &AddText(TemplateKit::Rect(panel, "Coins", Vec2(0.5f), Vec2(-205.f, 150.f), Vec2(470.f, 150.f)), "0",
                        120.f);
-    engine::RectTransform& glow = TemplateKit::Rect(panel, "Glow", Vec2(0.5f), Vec2(0.f, 10.f), Vec2(700.f, 230.f));
+    p.coins->alignment = engine::TextAlign::Right;
+    engine::RectTransform& coinIcon =
+        TemplateKit::Rect(panel, "CoinMark", Vec2(0.5f), Vec2(115.f, 150.f), Vec2(110.f));
+    AddImage(coinIcon, CoinShape(), false);
+    p.coinIcon = &coinIcon.gameObject();
+    engine::RectTransform& glow = TemplateKit::Rect(panel, "Glow", Vec2(0.5f), Vec2(0.f, -60.f), Vec2(700.f, 230.f));
     AddImage(glow, Shape(engine::ImageShape::RoundedRect, engine::Color{1.f, 0.79f, 0.24f, 0.35f}, 80.f), false);
     p.glow = &glow.gameObject();
-    p.x2 = &AddButton(panel, "X2", Vec2(0.5f), Vec2(0.f, 10.f), Vec2(640.f, 170.f),
+    p.x2 = &AddButton(panel, "X2", Vec2(0.5f), Vec2(0.f, -60.f), Vec2(640.f, 170.f),
                       Shape(engine::ImageShape::RoundedRect, kGold, 50.f), "x2 Coins", 70.f);
-    p.replay = &AddButton(panel, "Replay", Vec2(0.5f), Vec2(-220.f, -330.f), Vec2(380.f, 150.f),
+    p.replay = &AddButton(panel, "Replay", Vec2(0.5f), Vec2(-220.f, -320.f), Vec2(380.f, 150.f),
                           Shape(engine::ImageShape::RoundedRect, kGreen, 50.f), "Replay", 62.f);
-    p.home = &AddButton(panel, "Home", Vec2(0.5f), Vec2(220.f, -330.f), Vec2(380.f, 150.f),
+    p.home = &AddButton(panel, "Home", Vec2(0.5f), Vec2(220.f, -320.f), Vec2(380.f, 150.f),
                         Shape(engine::ImageShape::RoundedRect, engine::Color{0.25f, 0.5f, 1.f, 1.f}, 50.f), "Home",
                         62.f);
-    engine::RectTransform& sparkle =
-        TemplateKit::Rect(panel, "Sparkle", Vec2(0.5f, 1.f), Vec2(0.f, -330.f), Vec2(260.f));
-    AddImage(sparkle, Shape(engine::ImageShape::Star, kGold), false);
+    // Stars on both sides of the coins, clear of the number, the song and the offer.
+    engine::RectTransform& sparkle = TemplateKit::Stretch(panel, "Sparkle");
+    struct SparkleStar {
+        Vec2 at;
+        float size;
+    };
+    constexpr SparkleStar kStars[] = {
+        {{-380.f, 190.f}, 80.f}, {{-300.f, 110.f}, 50.f}, {{380.f, 120.f}, 80.f}, {{300.f, 200.f}, 50.f}};
+    for (const SparkleStar& star : kStars)
+        AddImage(TemplateKit::Rect(sparkle.gameObject(), "Star", Vec2(0.5f), star.at, Vec2(star.size)),
+                 Shape(engine::ImageShape::Star, sparkleColor), false);
     sparkle.gameObject().SetActive(false);
     p.sparkle = &sparkle.gameObject();
     return p;
 }
 
 void WireWinScreen(SceneObject& panel) {
-    EndScreenParts p = AddEndScreenParts(panel);
+    EndScreenParts p = AddEndScreenParts(panel, kGold);
     WinController& c = panel.AddComponent<WinController>();
     c.x2Btn = p.x2;
     c.flashy = p.glow;
     c.coinBonus = p.coins;
     c.SongName = p.song;
-    c.coinPos = &p.coins->gameObject();
+    c.coinPos = p.coinIcon;
     c.ParticalUI = p.sparkle;
     engine::Ref<WinController> self(c);
     p.x2->onClick.AddListener([self] {
@@ -147,7 +177,8 @@ void WireWinScreen(SceneObject& panel) {
 }
 
 void WireLoseScreen(SceneObject& panel) {
-    EndScreenParts p = AddEndScreenParts(panel);
+    // Quieter than the win's gold: the run's coins are still worth a glint.
+    EndScreenParts p = AddEndScreenParts(panel, engine::Color{0.8f, 0.85f, 1.f, 0.7f});
     LoseController& c = panel.AddComponent<LoseController>();
     c.x2Btn = p.x2;
     c.flashy = p.glow;
@@ -185,7 +216,7 @@ engine::TemplatePtr RunTemplates::MakeFlyingCoin() {
     return TemplateKit::Make("Run/FlyingCoin", [](SceneObject& root) {
         engine::RectTransform& rt = root.AddComponent<engine::RectTransform>();
         rt.SetSizeDelta(Vec2(64.f));
-        AddImage(rt, Shape(engine::ImageShape::Coin, kGold), false);
+        AddImage(rt, CoinShape(), false);
     });
 }
 
@@ -199,7 +230,7 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
 
         engine::RectTransform& coinIcon =
             TemplateKit::Rect(root, "CoinIcon", Vec2(1.f, 1.f), Vec2(-250.f, -100.f), Vec2(76.f));
-        AddImage(coinIcon, Shape(engine::ImageShape::Coin, kGold), false);
+        AddImage(coinIcon, CoinShape(), false);
         engine::Text& coinText =
             AddText(TemplateKit::Rect(root, "CoinText", Vec2(1.f, 1.f), Vec2(-120.f, -100.f), Vec2(170.f, 90.f)), "0",
                     64.f);
@@ -227,7 +258,9 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
         SceneObject& popAnchor =
             TemplateKit::Rect(root, "PopAnchor", Vec2(0.5f), Vec2(0.f, 220.f), Vec2(10.f)).gameObject();
 
-        engine::RectTransform& hint = TemplateKit::Rect(root, "HoldNDrag", Vec2(0.5f, 0.f), Vec2(0.f, 520.f),
+        // The ball rests about 230 to 420 units above the bottom edge: the hint
+        // stands above it and the tap caption below it, both clear of it.
+        engine::RectTransform& hint = TemplateKit::Rect(root, "HoldNDrag", Vec2(0.5f, 0.f), Vec2(0.f, 630.f),
                                                         Vec2(760.f, 220.f));
         engine::RectTransform& track =
             TemplateKit::Rect(hint.gameObject(), "Track", Vec2(0.5f, 0.f), Vec2(0.f, 40.f), Vec2(560.f, 24.f));
@@ -242,7 +275,7 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
         firstTap.gameObject().AddComponent<engine::Button>().onClick.AddListener([self] {
             if (self) self->FisrtTap();
         });
-        AddText(TemplateKit::Rect(firstTap.gameObject(), "TapCaption", Vec2(0.5f, 0.f), Vec2(0.f, 300.f),
+        AddText(TemplateKit::Rect(firstTap.gameObject(), "TapCaption", Vec2(0.5f, 0.f), Vec2(0.f, 150.f),
                                   Vec2(900.f, 100.f)),
                 "Tap to start", 60.f, false);
 

@@ -269,6 +269,44 @@ TEST_F(GlRenderTest, SkyPaintsBottomColourBelowTheHorizonAndBlendsTowardTheTop) 
     }
 }
 
+// However the camera turns, a pixel shows the bottom colour where its ray
+// points at or below the horizon and the blend by the ray's height above it.
+struct TurnedSkyCase {
+    const char* name;
+    Vec3 euler;
+    bool skyDrawn;  // false: every ray points down, nothing but the clear is needed
+};
+
+const TurnedSkyCase kTurnedSkies[] = {
+    {"rolled", {0.f, 0.f, 40.f}, true},
+    {"rolled and looking up", {-20.f, 30.f, -25.f}, true},
+    {"looking down", {90.f, 0.f, 0.f}, false},
+};
+
+TEST_F(GlRenderTest, SkyFollowsATurnedCamerasHorizon) {
+    world.Service<RenderSettings>().skybox = Sky(kTop, kBottom);
+    for (const TurnedSkyCase& c : kTurnedSkies) {
+        SCOPED_TRACE(c.name);
+        cameraObject.transform().SetEulerAngles(c.euler);
+        const GlImage image = Draw();
+        EXPECT_EQ(window_->renderer().stats().drawCalls > 0, c.skyDrawn);
+        const Transform& t = cameraObject.transform();
+        const float tanHalf = std::tan(camera->fieldOfView * kDeg2Rad * 0.5f);
+        const float aspect = float(kWidth) / float(kHeight);
+        for (int py = 8; py < kHeight; py += 47)
+            for (int px = 8; px < kWidth; px += 37) {
+                const float x = (float(px) + 0.5f) / kWidth * 2.f - 1.f;
+                const float y = (float(py) + 0.5f) / kHeight * 2.f - 1.f;
+                const Vec3 ray = t.forward() + t.right() * (tanHalf * aspect * x) + t.up() * (tanHalf * y);
+                const float height = glm::normalize(ray).y;
+                // Right at the horizon the square root's blend is steeper than the grid.
+                if (std::abs(height) < 0.08f) continue;
+                const Color expected = height <= 0.f ? kBottom : Lerp(kBottom, kTop, std::sqrt(height));
+                EXPECT_TRUE(Near(Of(image.At(px, py)), Of(expected), 6)) << "at " << px << ", " << py;
+            }
+    }
+}
+
 TEST_F(GlRenderTest, FogFadesObjectsIntoTheFogColourAndHidesThosePastItsEnd) {
     auto& settings = world.Service<RenderSettings>();
     settings.skybox = Sky(kTop, kBottom);
@@ -294,6 +332,89 @@ TEST_F(GlRenderTest, FogFadesObjectsIntoTheFogColourAndHidesThosePastItsEnd) {
     EXPECT_EQ(window_->renderer().stats().scene.culledFar, 1);
     EXPECT_TRUE(Near(Of(At(image, Project({2.f, -1.f, 40.f}))), Of(settings.fogColor()), 2))
         << "the far ball is sky";
+}
+
+// Lambert light on stretched objects: the camera looks straight down, the sun
+// shines straight down, and there is no ambient, so a grey surface shows
+// grey x the cosine between its true normal and up. Transforming normals by
+// the object's matrix itself tilts them the wrong way under non-uniform scale
+// and gives a much darker picture (the figure in each case).
+struct StretchedCase {
+    const char* name;
+    std::function<void(World&, MaterialPtr)> build;
+    Vec3 probe;    // a point on the surface, seen from above
+    float cosine;  // between its true normal and up
+};
+
+const StretchedCase kStretched[] = {
+    // A ball of radius 0.5 squashed to a lens of radii 1 and 0.125. At x = 0.6
+    // its top sits at y = 0.1 with the normal (0.6 / 1, 0.1 / 0.125^2) = (0.6, 6.4);
+    // the matrix alone would give (1.2, 0.2), a cosine of 0.16.
+    {"squashed ball",
+     [](World& world, MaterialPtr look) {
+         auto& o = world.CreateObject("lens");
+         o.transform().SetLocalScale({2.f, 0.25f, 2.f});
+         auto& r = o.AddComponent<MeshRenderer>();
+         r.mesh = Mesh::Sphere(0);
+         r.SetSharedMaterial(std::move(look));
+     },
+     {0.6f, 0.1f, 0.f},
+     6.4f / std::sqrt(0.36f + 6.4f * 6.4f)},
+    // A unit box turned 45 degrees about z under a parent squashed to a quarter
+    // of its height: its upper-left face (normal (-1, 1) / sqrt 2 before the
+    // squash) ends up almost flat, normal (-1, 4); the matrix alone would give
+    // (-1, 0.25), a cosine of 0.24.
+    {"turned box under a squashed parent",
+     [](World& world, MaterialPtr look) {
+         auto& parent = world.CreateObject("squash");
+         parent.transform().SetLocalScale({1.f, 0.25f, 1.f});
+         auto& box = parent.CreateChild("box");
+         box.transform().SetLocalEulerAngles({0.f, 0.f, 45.f});
+         auto& r = box.AddComponent<MeshRenderer>();
+         r.mesh = Mesh::Box();
+         r.SetSharedMaterial(std::move(look));
+     },
+     {-0.3536f, 0.3536f * 0.25f, 0.f},
+     4.f / std::sqrt(17.f)},
+};
+
+TEST_F(GlRenderTest, StretchedObjectsAreLitByTheirSurfacesTrueNormals) {
+    for (const StretchedCase& c : kStretched) {
+        SCOPED_TRACE(c.name);
+        World stretched;
+        stretched.Service<Input>().SetScreenSize(kWidth, kHeight);
+        auto& eye = stretched.CreateObject("Main Camera");
+        eye.tag = Camera::kMainCameraTag;
+        auto& view = eye.AddComponent<Camera>();
+        view.clearFlags = CameraClear::SolidColor;
+        view.backgroundColor = Color::Black();
+        eye.transform().SetPosition({0.f, 4.f, 0.f});
+        eye.transform().SetEulerAngles({90.f, 0.f, 0.f});
+        stretched.CreateObject("Sun").AddComponent<Light>().transform().SetEulerAngles({90.f, 0.f, 0.f});
+        auto& settings = stretched.Service<RenderSettings>();
+        settings.ambientOverride = Color::Black();
+        settings.DynamicGIUpdate();
+        const Color grey{0.8f, 0.8f, 0.8f, 1.f};
+        c.build(stretched, Material::Create("Lit", grey));
+
+        last_ = window_->Capture(stretched);
+        const Vec3 s = view.WorldToScreenPoint(c.probe, float(kWidth), float(kHeight));
+        const int expected = int(std::lround(255.f * 0.8f * c.cosine));
+        // Light is worked out per vertex: the lens's probe lies between vertices.
+        EXPECT_TRUE(Near(Of(last_.At(int(s.x), int(s.y))), {expected, expected, expected}, 14));
+    }
+}
+
+TEST_F(GlRenderTest, AdditiveMeshesAddEachSurfaceOnce) {
+    BlackBackground();
+    // A closed box: the far faces lie behind the near one and must not add to it.
+    auto& box = world.CreateObject("glow");
+    box.transform().SetPosition({0.f, 0.f, 6.f});
+    auto& r = box.AddComponent<MeshRenderer>();
+    r.mesh = Mesh::Box();
+    r.SetSharedMaterial(Material::Create("Additive", {0.4f, 0.2f, 0.1f, 1.f}));
+    const GlImage image = Draw();
+    EXPECT_TRUE(Near(Of(At(image, Project({0.f, 0.f, 5.5f}))), {102, 51, 26}, 3));
 }
 
 // --- effects -----------------------------------------------------------------

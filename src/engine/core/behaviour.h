@@ -26,6 +26,11 @@ namespace engine {
 
 class Collider;
 
+namespace detail {
+template <class T>
+struct ComponentTypeOf;
+}
+
 class Behaviour : public Component {
 public:
     bool enabled() const { return enabled_; }
@@ -64,6 +69,11 @@ public:
     }
     bool IsCalling() const;
 
+    // The per-frame hooks a class overrides, as ComponentType records them.
+    static constexpr uint8_t kHookPhysicsStep = 1;
+    static constexpr uint8_t kHookFrame = 2;
+    static constexpr uint8_t kHookLateFrame = 4;
+
     struct MethodCall {
         void (*thunk)(Behaviour*, const unsigned char*) = nullptr;
         alignas(8) unsigned char method[16] = {};
@@ -90,6 +100,8 @@ private:
     friend class World;
     friend class SceneObject;
     friend class PhysicsWorld;
+    template <class T>
+    friend struct detail::ComponentTypeOf;
 
     template <class T>
     static MethodCall MakeCall(void (T::*method)()) {
@@ -114,7 +126,8 @@ private:
     bool active_ = false;
     bool startQueued_ = false;
     bool destroyedHooksRun_ = false;
-    int updateSlot_ = -1;
+    // Where it stands in the world's list of each per-frame hook (-1: not there).
+    int updateSlot_[3] = {-1, -1, -1};
 };
 
 }  // namespace engine

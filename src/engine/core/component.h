@@ -11,6 +11,10 @@ class SceneObject;
 class Transform;
 class World;
 
+namespace detail {
+struct ComponentType;
+}
+
 class Component : public Object {
 public:
     SceneObject& gameObject() const { return *owner_; }
@@ -21,6 +25,9 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // The record of this component's exact class (see component_type.h).
+    const detail::ComponentType& componentType() const { return *type_; }
+
 protected:
     Component() = default;
 
@@ -28,6 +35,7 @@ private:
     friend class SceneObject;
     friend class World;
     SceneObject* owner_ = nullptr;
+    const detail::ComponentType* type_ = nullptr;
 };
 
 }  // namespace engine

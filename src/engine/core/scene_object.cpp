@@ -19,14 +19,21 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
+void SceneObject::NoteLayoutChangeIfWatched() {
+    if (NearWatched()) world_->NoteLayoutChange();
+}
+
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    NoteLayoutChangeIfWatched();
     world_->PropagateActive(*this);
 }
 
-void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
+void SceneObject::AttachComponent(std::unique_ptr<Component> component, const detail::ComponentType& type) {
     component->owner_ = this;
+    component->type_ = &type;
+    NoteLayoutChangeIfWatched();
     Component& c = *component;
     components_.push_back(std::move(component));
     world_->OnComponentAttached(c);
@@ -53,6 +60,7 @@ SceneObject& SceneObject::CreateChild(std::string childName) {
     auto child = std::make_unique<SceneObject>(*world_, *scene_, std::move(childName));
     child->parent_ = this;
     child->activeInHierarchy_ = activeInHierarchy_;
+    if (transform_.watched()) world_->NoteLayoutChange();
     SceneObject& ref = *child;
     children_.push_back(std::move(child));
     return ref;
@@ -79,12 +87,14 @@ void SceneObject::SetAsLastSibling() {
     auto& list = SiblingList();
     auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
     if (it != list.end()) std::rotate(it, it + 1, list.end());
+    NoteLayoutChangeIfWatched();
 }
 
 void SceneObject::SetAsFirstSibling() {
     auto& list = SiblingList();
     auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
     if (it != list.end()) std::rotate(list.begin(), it, it + 1);
+    NoteLayoutChangeIfWatched();
 }
 
 void SceneObject::SetSceneRecursive(Scene& scene) {
@@ -107,6 +117,9 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
         worldRot = transform_.rotation();
         worldScale = transform_.lossyScale();
     }
+
+    NoteLayoutChangeIfWatched();
+    if (newParent && newParent->transform_.watched()) world_->NoteLayoutChange();
 
     auto& from = SiblingList();
     auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });

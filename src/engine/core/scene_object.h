@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_type.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -51,19 +52,19 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        AttachComponent(std::move(component));
+        AttachComponent(std::move(component), detail::ComponentTypeOf<T>::value);
         return ref;
     }
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyed()) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
     }
     // Searches this object, then its children depth first.
     template <class T>
@@ -110,7 +111,10 @@ private:
     friend class World;
     friend class Transform;
 
-    void AttachComponent(std::unique_ptr<Component> component);
+    void AttachComponent(std::unique_ptr<Component> component, const detail::ComponentType& type);
+    // A change to this object may move a laid-out neighbour: it or its parent is watched.
+    bool NearWatched() const { return transform_.watched() || (parent_ && parent_->transform_.watched()); }
+    void NoteLayoutChangeIfWatched();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;

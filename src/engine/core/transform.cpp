@@ -4,6 +4,7 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ void Transform::MarkDirty() {
     // Every descendant's world matrix depends on ours.
     dirty_ = true;
     ++version_;
+    if (watched_) owner_->world().NoteLayoutChange();
     for (size_t i = 0, n = owner_->childCount(); i < n; ++i) owner_->child(i).transform().MarkDirty();
 }
 

@@ -80,6 +80,12 @@ public:
     // (physics broadphase, renderers) skip objects that did not move.
     uint32_t version() const { return version_; }
 
+    // A watched transform's changes (its own or an ancestor's) count in its
+    // world's layoutVersion(); layout walks watch what they lay out, so they can
+    // tell when a walk would change nothing.
+    bool watched() const { return watched_; }
+    void SetWatched(bool watched) { watched_ = watched; }
+
 private:
     friend class SceneObject;
     void MarkDirty();
@@ -90,6 +96,7 @@ private:
     Vec3 localScale_{1.f};
     mutable Mat4 world_{1.f};
     mutable bool dirty_ = true;
+    bool watched_ = false;
     uint32_t version_ = 0;
 };
 

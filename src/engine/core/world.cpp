@@ -94,10 +94,10 @@ void World::Step(float frameSeconds) {
     ForEachService([](WorldService& s) { s.BeginFrame(); });
     RunPhysicsSteps();
     RunStarts();
-    WalkUpdateList([](Behaviour& b) { b.OnFrame(); });
+    WalkUpdateList(kFrameList, [](Behaviour& b) { b.OnFrame(); });
     RunSequences();
     RunDelayedCalls();
-    WalkUpdateList([](Behaviour& b) { b.OnLateFrame(); });
+    WalkUpdateList(kLateFrameList, [](Behaviour& b) { b.OnLateFrame(); });
     ForEachService([](WorldService& s) { s.LateFrame(); });
     RunDestroyQueue();
     RunSceneSwitch();
@@ -130,7 +130,7 @@ void World::RunPhysicsSteps() {
         }
         time_.inFixedStep = true;
         time_.deltaTime = step;
-        WalkUpdateList([](Behaviour& b) { b.OnPhysicsStep(); });
+        WalkUpdateList(kPhysicsStepList, [](Behaviour& b) { b.OnPhysicsStep(); });
         ForEachService([step](WorldService& s) { s.PhysicsStep(step); });
         time_.fixedTime += step;
         time_.inFixedStep = false;
@@ -157,27 +157,32 @@ void World::RunStarts() {
 }
 
 template <class Hook>
-void World::WalkUpdateList(Hook hook) {
+void World::WalkUpdateList(UpdateList list, Hook hook) {
     ++updateWalks_;
-    const size_t n = updateList_.size();
+    // By index: hooks may append to this list (those joining are not visited).
+    std::vector<Behaviour*>& entries = updateLists_[list];
+    const size_t n = entries.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = updateList_[i];
+        Behaviour* b = entries[i];
         if (b && b->started_) hook(*b);
     }
     --updateWalks_;
-    if (updateWalks_ == 0 && updateHoles_ > 0) CompactUpdateList();
+    if (updateWalks_ == 0)
+        for (int k = 0; k < kUpdateListCount; ++k)
+            if (updateHoles_[k] > 0) CompactUpdateList(UpdateList(k));
 }
 
-void World::CompactUpdateList() {
+void World::CompactUpdateList(UpdateList list) {
+    std::vector<Behaviour*>& entries = updateLists_[list];
     size_t out = 0;
-    for (size_t i = 0; i < updateList_.size(); ++i) {
-        Behaviour* b = updateList_[i];
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Behaviour* b = entries[i];
         if (!b) continue;
-        b->updateSlot_ = int(out);
-        updateList_[out++] = b;
+        b->updateSlot_[list] = int(out);
+        entries[out++] = b;
     }
-    updateList_.resize(out);
-    updateHoles_ = 0;
+    entries.resize(out);
+    updateHoles_[list] = 0;
 }
 
 // --- objects and activation ----------------------------------------------------------
@@ -195,7 +200,7 @@ World::BuildScope::~BuildScope() {
         SceneObject* o = ref.Get();
         if (!o || !o->activeInHierarchy_) continue;
         for (size_t i = 0; i < o->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) world_.Activate(*b);
+            if (auto* b = AsBehaviour(o->components_[i].get())) world_.Activate(*b);
     }
     --world_.activationWalks_;
     world_.FlushDeferredImmediate();
@@ -211,7 +216,7 @@ void World::OnComponentAttached(Component& component) {
         built_.emplace_back(&component.gameObject());
         return;
     }
-    auto* b = dynamic_cast<Behaviour*>(&component);
+    auto* b = AsBehaviour(&component);
     if (b && component.gameObject().activeInHierarchy_) {
         ++activationWalks_;
         Activate(*b);
@@ -230,8 +235,12 @@ void World::Activate(Behaviour& b) {
     }
     if (b.IsDestroyed() || !b.enabled_ || b.active_ || !b.gameObject().activeInHierarchy_) return;
     b.active_ = true;
-    b.updateSlot_ = int(updateList_.size());
-    updateList_.push_back(&b);
+    const uint8_t hooks = b.componentType().hooks;
+    for (int k = 0; k < kUpdateListCount; ++k) {
+        if (!(hooks & (1u << k))) continue;
+        b.updateSlot_[k] = int(updateLists_[k].size());
+        updateLists_[k].push_back(&b);
+    }
     if (!b.started_ && !b.startQueued_) {
         b.startQueued_ = true;
         startQueue_.emplace_back(b);
@@ -242,17 +251,21 @@ void World::Activate(Behaviour& b) {
 void World::Deactivate(Behaviour& b) {
     if (!b.active_) return;
     b.active_ = false;
-    if (b.updateSlot_ >= 0) {
-        updateList_[size_t(b.updateSlot_)] = nullptr;
-        b.updateSlot_ = -1;
-        ++updateHoles_;
+    for (int k = 0; k < kUpdateListCount; ++k) {
+        int& slot = b.updateSlot_[k];
+        if (slot < 0) continue;
+        std::vector<Behaviour*>& entries = updateLists_[k];
+        entries[size_t(slot)] = nullptr;
+        slot = -1;
+        ++updateHoles_[k];
         // Compacting on every removal would make mass deactivation quadratic.
-        if (updateWalks_ == 0 && updateHoles_ * 2 > updateList_.size()) CompactUpdateList();
+        if (updateWalks_ == 0 && updateHoles_[k] * 2 > entries.size()) CompactUpdateList(UpdateList(k));
     }
     b.OnDisable();
 }
 
 void World::BehaviourEnabledChanged(Behaviour& b) {
+    b.gameObject().NoteLayoutChangeIfWatched();
     if (buildDepth_ > 0 || !b.gameObject().activeInHierarchy_) return;
     if (b.enabled_)
         Activate(b);
@@ -278,7 +291,7 @@ void World::PropagateActive(SceneObject& root) {
         o->activeInHierarchy_ = now;
         if (buildDepth_ > 0) continue;
         for (size_t k = 0; k < o->components_.size(); ++k) {
-            auto* b = dynamic_cast<Behaviour*>(o->components_[k].get());
+            auto* b = AsBehaviour(o->components_[k].get());
             if (!b || b->IsDestroyed()) continue;
             if (!o->activeInHierarchy_) {
                 Deactivate(*b);
@@ -387,7 +400,7 @@ void World::ForgetBehaviour(Behaviour& b) {
 
 void World::RunDestroyHooks(SceneObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
+        auto* b = AsBehaviour(object.components_[i].get());
         if (!b || b->destroyedHooksRun_) continue;
         ForgetBehaviour(*b);
         b->destroyedHooksRun_ = true;
@@ -398,6 +411,7 @@ void World::RunDestroyHooks(SceneObject& object) {
 
 void World::DestroyObjectNow(SceneObject& object) {
     if (object.IsDestroyed()) return;
+    object.NoteLayoutChangeIfWatched();
     ++activationWalks_;
     RunDestroyHooks(object);
     --activationWalks_;
@@ -423,7 +437,8 @@ void World::DestroyObjectNow(SceneObject& object) {
 
 void World::DestroyComponentNow(Component& component) {
     if (component.IsDestroyed()) return;
-    if (auto* b = dynamic_cast<Behaviour*>(&component); b && !b->destroyedHooksRun_) {
+    component.gameObject().NoteLayoutChangeIfWatched();
+    if (auto* b = AsBehaviour(&component); b && !b->destroyedHooksRun_) {
         ForgetBehaviour(*b);
         b->destroyedHooksRun_ = true;
         if (b->created_) b->OnDestroy();

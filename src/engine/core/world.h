@@ -160,6 +160,14 @@ public:
         return id < int(services_.size()) ? static_cast<S*>(services_[id].get()) : nullptr;
     }
 
+    // Layout caches (the UI's) compare this to tell whether a layout walk could
+    // change anything: it counts changes of watched transforms (see
+    // Transform::SetWatched), changes next to them in the hierarchy (activation,
+    // parenting, components, destruction, enabling), and whatever else calls
+    // NoteLayoutChange.
+    uint64_t layoutVersion() const { return layoutVersion_; }
+    void NoteLayoutChange() { ++layoutVersion_; }
+
     // Engine internals used by SceneObject and Behaviour --------------------
     void OnObjectCreated(SceneObject& object);
     void OnComponentAttached(Component& component);
@@ -175,7 +183,7 @@ public:
     template <class F>
     void ForEachActiveBehaviour(SceneObject& object, F&& f) {
         for (auto& c : object.components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->active_ && !b->IsDestroyed()) f(*b);
+            if (auto* b = AsBehaviour(c.get()); b && b->active_ && !b->IsDestroyed()) f(*b);
     }
     void CallContact(Behaviour& b, Collider& other) { b.OnContact(other); }
 
@@ -229,9 +237,12 @@ private:
     void Deactivate(Behaviour& b);
     void RunPhysicsSteps();
     void RunStarts();
+    // The per-frame hooks, each with its own list of the active behaviours
+    // whose class overrides it, in activation order.
+    enum UpdateList { kPhysicsStepList, kFrameList, kLateFrameList, kUpdateListCount };
     template <class Hook>
-    void WalkUpdateList(Hook hook);
-    void CompactUpdateList();
+    void WalkUpdateList(UpdateList list, Hook hook);
+    void CompactUpdateList(UpdateList list);
     void RunSequences();
     bool ResumeSlot(size_t index);
     void DestroySlotHandle(SequenceSlot& slot);
@@ -265,8 +276,8 @@ private:
     std::vector<WorldService*> newServices_;
     int serviceWalks_ = 0;
 
-    std::vector<Behaviour*> updateList_;
-    size_t updateHoles_ = 0;
+    std::vector<Behaviour*> updateLists_[kUpdateListCount];
+    size_t updateHoles_[kUpdateListCount] = {};
     int updateWalks_ = 0;
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Ref<Behaviour>> startScratch_;
@@ -284,6 +295,7 @@ private:
     std::vector<SceneObject*> walkScratch_;
     std::vector<Ref<Object>> deferredImmediate_;
 
+    uint64_t layoutVersion_ = 0;
     float physicsAccumulator_ = 0.f;
     bool quit_ = false;
     bool tearingDown_ = false;

@@ -13,7 +13,7 @@ namespace engine {
 Rigidbody* Collider::attachedRigidbody() const {
     for (const SceneObject* o = &gameObject(); o; o = o->parent())
         for (auto& c : o->components())
-            if (auto* body = dynamic_cast<Rigidbody*>(c.get());
+            if (auto* body = ComponentAs<Rigidbody>(c.get());
                 body && !body->IsDestroyed() && body->isActiveAndEnabled())
                 return body;
     return nullptr;

@@ -76,6 +76,8 @@ void PhysicsWorld::Register(Collider& collider) {
         slot = uint32_t(proxies_.size());
         proxies_.emplace_back();
         states_.emplace_back();
+        // Room for every slot to come free, so that Unregister never allocates.
+        if (freeSlots_.capacity() < proxies_.capacity()) freeSlots_.reserve(proxies_.capacity());
     }
     Proxy& p = proxies_[slot];
     const bool inBroadphase = p.inBroadphase;  // a freed slot may still have its entry

@@ -124,7 +124,7 @@ void ParticleSystem::Spawn(const Mat4& toSimulation, const Quat& rotation) {
     p.startSize = std::max(0.f, Draw(main.startSize));
     p.lifetime = std::max(kMinLifetime, Draw(main.startLifetime));
     p.age = 0.f;
-    Refresh(p);
+    looksDue_ = true;
 }
 
 void ParticleSystem::Refresh(Particle& p) const {
@@ -134,6 +134,11 @@ void ParticleSystem::Refresh(Particle& p) const {
     p.size = sizeOverLifetime.enabled
                  ? p.startSize * LerpUnclamped(1.f, sizeOverLifetime.endScale, t)
                  : p.startSize;
+}
+
+void ParticleSystem::RefreshLooks() const {
+    for (int i = 0; i < count_; ++i) Refresh(particles_[size_t(i)]);
+    looksDue_ = false;
 }
 
 void ParticleSystem::EmitBursts(float from, float to) {
@@ -153,6 +158,10 @@ void ParticleSystem::EmitBursts(float from, float to) {
 
 void ParticleSystem::Simulate(float seconds) {
     if (!(seconds > 0.f)) return;
+    if (!emitting_ && count_ == 0) {
+        playing_ = false;
+        return;
+    }
     Reserve();
 
     const bool local = main.simulationSpace == ParticleSpace::Local;
@@ -168,9 +177,9 @@ void ParticleSystem::Simulate(float seconds) {
         }
         p.velocity += gravity * seconds;
         p.position += p.velocity * seconds;
-        Refresh(p);
         ++i;
     }
+    if (count_ > 0) looksDue_ = true;
 
     if (emitting_) {
         const float duration = std::max(main.duration, kMinDuration);

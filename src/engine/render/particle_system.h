@@ -12,8 +12,10 @@
 //
 // Simulation, every frame on scaled time (a paused game freezes it), in this
 // order: particles age and those at the end of their lifetime die; the living
-// move (velocity, gravity); new ones are born at age 0; every particle's
-// colour and size are worked out for its age. Particles live in one array made
+// move (velocity, gravity); new ones are born at age 0. Every particle's
+// colour and size follow from its age; they are worked out when the particles
+// are read (particles()), from the modules as they are then. A system with no
+// particles and no emission costs nothing. Particles live in one array made
 // up front (main.maxParticles): no allocation per frame.
 //
 // Randomness: each system has its own generator, seeded from the world's
@@ -71,6 +73,9 @@ class ParticleSystem final : public Behaviour {
     void Emit(int count);
     // Advances the system by `seconds` (OnFrame does this with the frame time).
     void Simulate(float seconds);
+    // Makes the particle array for main.maxParticles now (while a level loads),
+    // so that the system's first activation or emission allocates nothing.
+    void Prepare() { Reserve(); }
 
     // Playing: Play() was called, and the system is emitting or (at the end of
     // a cycle that does not loop) its last particles are still alive.
@@ -79,7 +84,12 @@ class ParticleSystem final : public Behaviour {
     int particleCount() const { return count_; }
     // Seconds into the current cycle.
     float time() const { return cycleTime_; }
-    std::span<const Particle> particles() const { return {particles_.data(), size_t(count_)}; }
+    // Colours and sizes are worked out for the particles' ages when they are
+    // read, not every frame: headless runs never read them.
+    std::span<const Particle> particles() const {
+        if (looksDue_) RefreshLooks();
+        return {particles_.data(), size_t(count_)};
+    }
 
     Mat4 SimulationToWorld() const;
     Vec3 WorldPosition(const Particle& p) const;
@@ -99,10 +109,13 @@ class ParticleSystem final : public Behaviour {
     void EmitBursts(float from, float to);
     void Spawn(const Mat4& toSimulation, const Quat& rotation);
     void Refresh(Particle& p) const;
+    void RefreshLooks() const;
     float Draw(const FloatRange& r);
 
-    std::vector<Particle> particles_;
+    mutable std::vector<Particle> particles_;
     int count_ = 0;
+    // Ages changed (or particles were born) since colours and sizes were last worked out.
+    mutable bool looksDue_ = false;
     float cycleTime_ = 0.f;
     float rateCarry_ = 0.f;
     bool playing_ = false;

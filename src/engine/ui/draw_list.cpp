@@ -30,9 +30,37 @@ struct WalkState {
     CanvasGroup::Effect group;
 };
 
-bool ClipsChildren(const SceneObject& o, const RectTransform* rt) {
-    if (!rt) return false;
-    if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled()) return true;
+// What one object of the tree brings to the walk, found in one pass over its
+// components (the first of each kind, as GetComponent would find it).
+struct NodeParts {
+    Canvas* canvas = nullptr;
+    RectTransform* rect = nullptr;
+    CanvasGroup* group = nullptr;
+    RectMask* mask = nullptr;
+};
+
+NodeParts PartsOf(const SceneObject& o, std::vector<Graphic*>& graphics) {
+    NodeParts parts;
+    graphics.clear();
+    for (const auto& owned : o.components()) {
+        Component* c = owned.get();
+        if (c->IsDestroyed()) continue;
+        if (auto* rt = ComponentAs<RectTransform>(c)) {
+            if (!parts.rect) parts.rect = rt;
+        } else if (auto* canvas = ComponentAs<Canvas>(c)) {
+            if (!parts.canvas) parts.canvas = canvas;
+        } else if (auto* group = ComponentAs<CanvasGroup>(c)) {
+            if (!parts.group) parts.group = group;
+        } else if (auto* mask = ComponentAs<RectMask>(c)) {
+            if (!parts.mask) parts.mask = mask;
+        } else if (auto* g = ComponentAs<Graphic>(c)) {
+            graphics.push_back(g);
+        }
+    }
+    return parts;
+}
+
+bool IsViewport(const SceneObject& o, const RectTransform* rt) {
     auto isViewportOf = [rt](const SceneObject* holder) {
         if (!holder) return false;
         std::vector<ScrollView*> views;
@@ -44,8 +72,17 @@ bool ClipsChildren(const SceneObject& o, const RectTransform* rt) {
     return isViewportOf(&o) || isViewportOf(o.parent());
 }
 
-void ApplyGroups(const SceneObject& o, CanvasGroup::Effect& effect) {
-    auto* group = o.GetComponent<CanvasGroup>();
+bool ClipsChildren(const SceneObject& o, const RectTransform* rt, const RectMask* mask) {
+    if (!rt) return false;
+    if (mask && mask->enabled()) return true;
+    return IsViewport(o, rt);
+}
+
+bool ClipsChildren(const SceneObject& o, const RectTransform* rt) {
+    return ClipsChildren(o, rt, rt ? o.GetComponent<RectMask>() : nullptr);
+}
+
+void ApplyGroups(CanvasGroup* group, CanvasGroup::Effect& effect) {
     if (!group || !group->enabled()) return;
     if (group->ignoreParentGroups) effect = {};
     effect.alpha *= group->alpha();
@@ -60,10 +97,14 @@ class Walker {
 
     void Walk(SceneObject& o, WalkState state, bool walkRoot) {
         if (!o.activeInHierarchy()) return;
-        if (!walkRoot && o.GetComponent<Canvas>()) return;
+        // Filled here, drained below before the children are walked.
+        const NodeParts parts = PartsOf(o, graphics_);
+        if (!walkRoot && parts.canvas) return;
+        // Its changes from now on tell the EventSystem that a layout is due.
+        o.transform().SetWatched(true);
 
-        auto* rt = o.GetComponent<RectTransform>();
-        bool isRootCanvas = walkRoot && o.GetComponent<Canvas>() == &root_;
+        RectTransform* rt = parts.rect;
+        bool isRootCanvas = walkRoot && parts.canvas == &root_;
         Vec2 size = state.parent.size;
         Vec2 pivot(0.5f);
         if (rt) {
@@ -72,9 +113,9 @@ class Walker {
         } else if (isRootCanvas) {
             size = root_.size();
         }
-        ApplyGroups(o, state.group);
+        ApplyGroups(parts.group, state.group);
 
-        bool clips = ClipsChildren(o, rt);
+        bool clips = ClipsChildren(o, rt, parts.mask);
         UiRect box;
         bool boxKnown = false;
         auto screenBox = [&]() -> const UiRect& {
@@ -85,8 +126,6 @@ class Walker {
             return box;
         };
 
-        graphics_.clear();
-        o.GetComponents(graphics_);
         for (Graphic* g : graphics_) {
             if (!g->enabled()) continue;
             if (!rt && !isRootCanvas) {

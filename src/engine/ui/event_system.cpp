@@ -78,11 +78,13 @@ void EventSystem::Register(Canvas& canvas) {
     Ref<Canvas> ref(canvas);
     if (std::find(canvases_.begin(), canvases_.end(), ref) == canvases_.end())
         canvases_.push_back(ref);
+    canvasesChanged_ = true;
 }
 
 void EventSystem::Unregister(Canvas& canvas) {
     Ref<Canvas> ref(canvas);
     std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return c == ref || !c; });
+    canvasesChanged_ = true;
 }
 
 const std::vector<Canvas*>& EventSystem::SortedCanvases() {
@@ -92,19 +94,50 @@ const std::vector<Canvas*>& EventSystem::SortedCanvases() {
         Canvas* c = ref.Get();
         if (c->enabled() && c->gameObject().activeInHierarchy()) sorted_.push_back(c);
     }
-    std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
+    // A handful of canvases: an insertion sort, which (unlike stable_sort)
+    // needs no scratch buffer from the heap every frame.
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
         return a->InstanceId() < b->InstanceId();
-    });
+    };
+    for (size_t i = 1; i < sorted_.size(); ++i) {
+        Canvas* c = sorted_[i];
+        size_t j = i;
+        for (; j > 0 && before(c, sorted_[j - 1]); --j) sorted_[j] = sorted_[j - 1];
+        sorted_[j] = c;
+    }
     return sorted_;
 }
 
 void EventSystem::LayoutNow() {
+    Collect();
+}
+
+void EventSystem::Collect() {
     CollectUi(world(), items_);
+    // Read after the walk: its own Transform writes are part of what it settled.
+    laidOutAt_ = world().layoutVersion();
+    canvasesChanged_ = false;
+    looks_.clear();
+    for (const Canvas* c : sorted_)
+        looks_.push_back({c, c->screenSize(), c->referenceResolution, c->matchWidthOrHeight});
+}
+
+bool EventSystem::LayoutDue() {
+    if (canvasesChanged_ || laidOutAt_ != world().layoutVersion()) return true;
+    // A canvas that went away without unregistering (destroyed with its scene).
+    for (const Ref<Canvas>& ref : canvases_)
+        if (!ref) return true;
+    if (looks_.size() != sorted_.size()) return true;
+    for (const CanvasLook& look : looks_) {
+        const Canvas* c = look.canvas;
+        if (CanvasLook{c, c->screenSize(), c->referenceResolution, c->matchWidthOrHeight} != look) return true;
+    }
+    return false;
 }
 
 EventSystem::Hit EventSystem::HitAt(Vec2 screen) {
-    CollectUi(world(), items_);
+    Collect();
     for (auto it = items_.rbegin(); it != items_.rend(); ++it)
         if (it->raycastable && it->rect.Contains(screen) && it->clip.Contains(screen))
             return {it->object, it->canvas};
@@ -250,7 +283,7 @@ void EventSystem::ReadInput() {
 }
 
 void EventSystem::BeginFrame() {
-    LayoutNow();
+    if (LayoutDue()) LayoutNow();
     if (readInputTouches) ReadInput();
 }
 

@@ -22,7 +22,11 @@
 // both, or each tap arrives twice.
 //
 // Frame: BeginFrame lays every canvas out (so Transforms of UI objects follow a
-// changed screen size), then routes Input's touches.
+// changed screen size), then routes Input's touches. The layout is skipped when
+// it could change nothing: no canvas came or went or changed its screen or
+// scaling, and the world's layoutVersion() has not moved since the last one
+// (every object a layout visits is watched, so moves, rect edits, activation
+// and new components near them all count).
 #pragma once
 
 #include <vector>
@@ -109,7 +113,19 @@ class EventSystem final : public WorldService {
         Canvas* canvas = nullptr;
     };
 
+    // What a canvas's scaling depends on, compared from frame to frame.
+    struct CanvasLook {
+        const Canvas* canvas = nullptr;
+        Vec2 screen{0.f};
+        Vec2 reference{0.f};
+        float match = 0.f;
+        bool operator==(const CanvasLook&) const = default;
+    };
+
     Hit HitAt(Vec2 screen);
+    // Collects (and so lays out) every canvas, and notes what the layout saw.
+    void Collect();
+    bool LayoutDue();
     PointerState* Find(int pointerId);
     void Remove(int pointerId);
     void ReadInput();
@@ -119,6 +135,9 @@ class EventSystem final : public WorldService {
     std::vector<Canvas*> sorted_;
     std::vector<UiDrawItem> items_;
     Ref<SceneObject> selected_;
+    std::vector<CanvasLook> looks_;
+    uint64_t laidOutAt_ = 0;
+    bool canvasesChanged_ = true;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
@@ -106,6 +107,7 @@ Vec2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
+    world().NoteLayoutChange();
     Sync();
     if (DrivenByCanvas()) return;
     anchored_ = v;
@@ -122,6 +124,7 @@ void RectTransform::SetAnchorMax(Vec2 v) {
 }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    if (min != anchorMin_ || max != anchorMax_) world().NoteLayoutChange();
     Sync();
     anchorMin_ = min;
     anchorMax_ = max;
@@ -129,12 +132,14 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
 }
 
 void RectTransform::SetPivot(Vec2 v) {
+    if (v != pivot_) world().NoteLayoutChange();
     Sync();
     pivot_ = v;
     Sync();
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
+    if (v != sizeDelta_) world().NoteLayoutChange();
     Sync();
     sizeDelta_ = v;
 }
@@ -148,12 +153,14 @@ Vec2 RectTransform::offsetMax() const {
 
 void RectTransform::SetOffsetMin(Vec2 v) {
     Vec2 offset = v - offsetMin();
+    world().NoteLayoutChange();
     sizeDelta_ -= offset;
     SetAnchoredPosition(anchored_ + offset * (Vec2(1.f) - pivot_));
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
     Vec2 offset = v - offsetMax();
+    world().NoteLayoutChange();
     sizeDelta_ += offset;
     SetAnchoredPosition(anchored_ + offset * pivot_);
 }

@@ -17,6 +17,8 @@
 #include "engine/math/quaternion.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/device.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/render_settings.h"
@@ -286,6 +288,15 @@ void PlacePlayer(Level& level) {
     level.world.Instantiate(*t.hud, nullptr, Vec3(0.f), kNoRotation).name = "Hud";
 }
 
+// What the run would otherwise allocate mid-level is made while it loads: the
+// particle arrays of the sections that wake later, and the device service
+// that the first hit's vibration would bring up.
+void PrepareForSteadyRun(Level& level) {
+    for (engine::ParticleSystem* ps : level.track->GetComponentsInChildren<engine::ParticleSystem>(true))
+        ps->Prepare();
+    level.world.Service<engine::Device>();
+}
+
 }  // namespace
 
 void BuildPlayScene(engine::Scene& scene, const Chart& chart) {
@@ -300,6 +311,7 @@ void BuildPlayScene(engine::Scene& scene, const Chart& chart) {
     level.track = &scene.CreateObject("Track");
     PlaceTrack(level);
     PlaceScenery(level);
+    PrepareForSteadyRun(level);
 }
 
 std::vector<std::string> RegisterPlayScenes(engine::World& world) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "ui_test_fixture.h"
@@ -176,6 +177,61 @@ TEST_F(UiLayout, FollowsAScreenResize) {
     EXPECT_NEAR(badge.transform().position().x, 530, 1e-3f);
     EXPECT_NEAR(badge.transform().position().y, 945, 1e-3f);
     EXPECT_EQ(badge.anchoredPosition(), Vec2(-20, -30));
+}
+
+// The frame's layout pass may be skipped while nothing changed, so each case
+// changes one thing the layout depends on, lets frames pass, and reads the
+// badge's Transform directly (a rect query would lay it out by itself).
+struct RelayoutCase {
+    const char* name;
+    std::function<void(World&, Canvas&, RectTransform& panel, SceneObject& group, RectTransform& badge)> change;
+    Vec2 expected;  // the badge's world position afterwards
+};
+
+TEST_F(UiLayout, TransformsFollowEveryChangeTheLayoutDependsOn) {
+    const RelayoutCase cases[] = {
+        {"nothing", [](World&, Canvas&, RectTransform&, SceneObject&, RectTransform&) {}, {730, 1050}},
+        {"the parent grows",
+         [](World&, Canvas&, RectTransform& panel, SceneObject&, RectTransform&) { panel.SetSizeDelta({600, 300}); },
+         {830, 1100}},
+        {"the canvas's reference resolution",
+         [](World&, Canvas& canvas, RectTransform&, SceneObject&, RectTransform&) {
+             canvas.referenceResolution = {540, 960};
+         },
+         {920, 1140}},
+        {"moved through its Transform, then the parent grows a frame later",
+         [](World& world, Canvas&, RectTransform& panel, SceneObject&, RectTransform& badge) {
+             badge.transform().SetLocalPosition({100, 50, 0});
+             world.Step();
+             panel.SetSizeDelta({600, 300});
+         },
+         {740, 1060}},
+        {"shown again after its parent grew while it was hidden",
+         [](World& world, Canvas&, RectTransform& panel, SceneObject& group, RectTransform&) {
+             group.SetActive(false);
+             world.RunFrames(2);
+             panel.SetSizeDelta({600, 300});
+             world.RunFrames(2);
+             group.SetActive(true);
+         },
+         {830, 1100}},
+    };
+    for (const RelayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        World caseWorld;
+        SceneObject& root = caseWorld.CreateObject("Canvas");
+        Canvas& canvas = root.AddComponent<Canvas>();
+        root.AddComponent<RectTransform>();
+        RectTransform& panel = Box(root, "panel", {0, 0}, {400, 200});
+        RectTransform& group = Rect(panel.gameObject(), "group", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+        RectTransform& badge = Rect(group.gameObject(), "badge", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50});
+        caseWorld.RunFrames(3);
+        ASSERT_EQ(Vec2(badge.transform().position()), Vec2(730, 1050));
+        c.change(caseWorld, canvas, panel, group.gameObject(), badge);
+        caseWorld.RunFrames(2);
+        EXPECT_NEAR(badge.transform().position().x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(badge.transform().position().y, c.expected.y, 1e-3f);
+    }
 }
 
 TEST_F(UiLayout, RootCanvasDrivesItsTransform) {

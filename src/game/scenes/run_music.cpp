@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -27,11 +28,19 @@ class GrooveCache final : public engine::WorldService {
     std::vector<std::pair<std::string, engine::AudioClipPtr>> clips;
 };
 
+// The groove repeats every four bars (the bass walks four roots, the lead two
+// bars), so a long groove is one period's notes laid end to end.
+constexpr int kPeriodBars = 4;
+
+// Adds `part` into `out` from sample `at` on, growing `out` as needed.
+void MixAt(std::vector<float>& out, const std::vector<float>& part, size_t at) {
+    if (out.size() < at + part.size()) out.resize(at + part.size(), 0.f);
+    for (size_t i = 0; i < part.size(); ++i) out[at + i] += part[i];
+}
+
 }  // namespace
 
-engine::AudioClipPtr RunMusic::Render(int bpm, float seconds) {
-    const float beat = 60.f / float(bpm > 0 ? bpm : 120);
-    const int bars = std::max(1, int(std::ceil(seconds / (4.f * beat))));
+std::vector<engine::Note> RunMusic::Notes(float beat, int bars) {
     std::vector<engine::Note> notes;
     notes.reserve(size_t(bars) * 32);
     for (int bar = 0; bar < bars; ++bar) {
@@ -51,7 +60,31 @@ engine::AudioClipPtr RunMusic::Render(int bpm, float seconds) {
                              engine::Synth::kPluck});
         }
     }
-    engine::AudioClipPtr clip = engine::Synth::RenderNotes(notes, kSampleRate);
+    return notes;
+}
+
+engine::AudioClipPtr RunMusic::Render(int bpm, float seconds) {
+    const float beat = 60.f / float(bpm > 0 ? bpm : 120);
+    const int bars = std::max(1, int(std::ceil(seconds / (4.f * beat))));
+    // Synthesising every note of a minute-long groove took most of the home
+    // screen's start-up; mixing one period and repeating it sounds the same
+    // (each note's tail still rings into the next period).
+    engine::AudioClipPtr clip;
+    if (bars <= 2 * kPeriodBars) {
+        clip = engine::Synth::RenderNotes(Notes(beat, bars), kSampleRate);
+    } else {
+        const engine::AudioClipPtr period = engine::Synth::RenderNotes(Notes(beat, kPeriodBars), kSampleRate);
+        const int rest = bars % kPeriodBars;
+        const engine::AudioClipPtr last = rest ? engine::Synth::RenderNotes(Notes(beat, rest), kSampleRate) : nullptr;
+        if (!period || (rest && !last)) return nullptr;
+        clip = std::make_shared<engine::AudioClip>(*period);
+        clip->samples.clear();
+        const double periodSamples = double(kPeriodBars) * 4.0 * double(beat) * double(clip->sampleRate);
+        const int periods = bars / kPeriodBars;
+        for (int i = 0; i < periods; ++i)
+            MixAt(clip->samples, period->samples, size_t(std::llround(double(i) * periodSamples)));
+        if (last) MixAt(clip->samples, last->samples, size_t(std::llround(double(periods) * periodSamples)));
+    }
     if (clip) {
         engine::Synth::Normalise(*clip, 0.7f);
         clip->name = "groove";

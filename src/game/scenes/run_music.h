@@ -8,8 +8,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/note.h"
 
 class RunMusic {
   public:
@@ -19,6 +21,8 @@ class RunMusic {
 
     // The groove, `seconds` long (rounded up to whole bars).
     static engine::AudioClipPtr Render(int bpm, float seconds);
+    // The groove's notes for `bars` bars at `beat` seconds a beat.
+    static std::vector<engine::Note> Notes(float beat, int bars);
     // The same, made once per world under the resource name `name`.
     static engine::AudioClipPtr Groove(const std::string& name, int bpm, float seconds);
 };

@@ -178,7 +178,9 @@ int AudioSystem::OneShotsOf(const AudioSource& owner) const {
 
 void AudioSystem::Sync() {
     if (!device_) return;
-    std::vector<int> ended;
+    // Kept between calls: this runs every frame and must not allocate.
+    std::vector<int>& ended = ended_;
+    ended.clear();
     for (Voice& v : voices_) {
         if (device_->State(v.handle) == AudioDevice::VoiceState::Ended) {
             ended.push_back(v.handle);

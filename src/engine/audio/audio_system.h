@@ -100,6 +100,7 @@ class AudioSystem final : public WorldService {
     std::unique_ptr<AudioDevice> device_;
     std::vector<Voice> voices_;
     std::vector<AudioSource*> sources_;
+    std::vector<int> ended_;  // Sync's scratch list
     float master_ = 1.f;
     uint64_t serial_ = 0;
     bool warnedNoVoice_ = false;

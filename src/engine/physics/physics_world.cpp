@@ -45,7 +45,14 @@ constexpr uint8_t kPendingWasMoving = 16u;  // swept last step: its bounds must 
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(World& world) : WorldService(world) {}
+PhysicsWorld::PhysicsWorld(World& world) : WorldService(world) {
+    // The per-step lists start with room for a busy scene's contacts, so the
+    // first crowded steps of a run do not grow them.
+    touching_.reserve(kStartingPairRoom);
+    previous_.reserve(kStartingPairRoom);
+    begun_.reserve(kStartingPairRoom);
+    dispatching_.reserve(kStartingPairRoom);
+}
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& p : proxies_)
@@ -106,8 +113,17 @@ void PhysicsWorld::Unregister(Collider& collider) {
 }
 
 void PhysicsWorld::RigidbodyChanged(Rigidbody& body) {
-    for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>(true))
+    // Pooled bodies come and go all run long: walk the hierarchy with a list
+    // kept between calls rather than collecting a new one each time.
+    MarkBodyChanged(body.gameObject());
+}
+
+void PhysicsWorld::MarkBodyChanged(const SceneObject& object) {
+    bodyScratch_.clear();
+    object.GetComponents(bodyScratch_);
+    for (Collider* c : bodyScratch_)
         if (c->physics_ == this) proxies_[size_t(c->proxy_)].pending |= kPendingBody;
+    for (size_t i = 0; i < object.childCount(); ++i) MarkBodyChanged(object.child(i));
 }
 
 void PhysicsWorld::ShapeChanged(int slot) {
@@ -234,6 +250,9 @@ void PhysicsWorld::PhysicsStep(float /*dt*/) {
     const size_t count = entries.size();
     stats_.colliders = count;
     const bool rewrite = std::exchange(rewriteKeys_, false);
+    // Every entry this loop rewrites is named to the sort, so a step where only
+    // a few bodies moved checks those few rather than the whole list.
+    sap_.SetChangesMarked();
     for (size_t i = 0; i < count; ++i) {
         // The loop waits on memory, not arithmetic: ask for the transform of an
         // entry a few places ahead while this one is checked.
@@ -246,6 +265,7 @@ void PhysicsWorld::PhysicsStep(float /*dt*/) {
         e.min = q.swept.min[axis_];
         e.max = q.swept.max[axis_];
         e.flags = q.body ? kHasBody : 0u;
+        sap_.MarkChanged(i);
     }
 
     touching_.clear();
@@ -254,6 +274,8 @@ void PhysicsWorld::PhysicsStep(float /*dt*/) {
         needFullSort_ = false;
         sap_.ForEachPair([this](uint32_t a, uint32_t b) { ConsiderPair(a, b); });
     } else {
+        // Left unsorted meanwhile: the broadphase checks every entry when it is back.
+        sap_.MarkAllChanged();
         // Every pair: the benchmark's yardstick.
         for (size_t i = 0; i < count; ++i)
             for (size_t j = i + 1; j < count; ++j)

@@ -66,6 +66,7 @@ class SceneObject;
 class PhysicsWorld final : public WorldService {
 public:
     static constexpr float kDefaultTeleportDistance = 50.f;
+    static constexpr size_t kStartingPairRoom = 64;
 
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
@@ -146,6 +147,7 @@ private:
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     void RigidbodyChanged(Rigidbody& body);
+    void MarkBodyChanged(const SceneObject& object);
     void ShapeChanged(int slot);
     void SweepReset(int slot);
 
@@ -179,6 +181,7 @@ private:
     std::vector<Begun> begun_;
     std::vector<Begun> dispatching_;
     std::vector<Ref<Behaviour>> listeners_;
+    std::vector<Collider*> bodyScratch_;
     StepStats stats_;
 };
 

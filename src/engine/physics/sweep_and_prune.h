@@ -28,8 +28,25 @@ public:
     std::vector<Entry>& entries() { return entries_; }
     const std::vector<Entry>& entries() const { return entries_; }
 
+    // Optional: tells Sort that the entry at `index` was rewritten since the
+    // last Sort. When every rewritten entry is named this way (and entries were
+    // only removed or rewritten otherwise), Sort checks just those entries'
+    // neighbours and leaves the untouched sorted stretch before the first one
+    // that is out of place alone. Without it Sort checks the whole list.
+    void MarkChanged(size_t index) { changed_.push_back(uint32_t(index)); }
+    // Says that the caller names every rewritten entry with MarkChanged until
+    // the next Sort; otherwise Sort ignores the marks.
+    void SetChangesMarked() { changesMarked_ = true; }
+    // The next Sort checks the whole list, marks or not (for a caller that
+    // rewrites entries without sorting them for a while).
+    void MarkAllChanged() {
+        changed_.clear();
+        changesMarked_ = false;
+        ordered_ = false;
+    }
+
     // Sorts by min, and notes for ForEachPair where the entries with a flag in
-    // `mask` ended up and how long the longest interval is (one pass for all).
+    // `mask` ended up and how long the longest interval is.
     void Sort(uint32_t mask, bool full = false);
 
     // f(proxyA, proxyB) for each pair of overlapping intervals where at least
@@ -56,11 +73,16 @@ public:
     uint64_t fullSorts() const { return fullSorts_; }
 
 private:
-    void LocateFlagged();
+    // Where the first entry out of order may be: 0 unless the marks prove the
+    // list sorted up to some point (n: sorted throughout).
+    size_t FirstUnsorted() const;
+    void NoteFlaggedAndLongest(uint32_t mask);
 
     std::vector<Entry> entries_;
-    std::vector<Entry> flaggedEntries_;  // copies, found again by min after sorting
-    std::vector<uint32_t> flagged_;      // their positions
+    std::vector<uint32_t> changed_;  // positions named by MarkChanged
+    bool changesMarked_ = false;
+    bool ordered_ = false;  // the last Sort left every adjacent pair in order
+    std::vector<uint32_t> flagged_;  // positions of the entries with a flag of mask_
     float longest_ = 0.f;
     uint32_t mask_ = 0;
     uint64_t fullSorts_ = 0;

@@ -18,10 +18,13 @@ Device::Device(World& world) : WorldService(world), launchBrowser_(!world.option
         identifier_ = json->value("identifier", "");
     }
     if (identifier_.empty()) identifier_ = "com.chromaroll.game";
+    vibrations_.reserve(kKeptVibrations);
 }
 
 void Device::Vibrate(int milliseconds) {
     auto& self = Here();
+    // Dropping the oldest shifts a few ints in place; the storage stays as reserved.
+    if (self.vibrations_.size() >= kKeptVibrations) self.vibrations_.erase(self.vibrations_.begin());
     self.vibrations_.push_back(milliseconds);
     Log::Info("Vibrate " + std::to_string(milliseconds) + " ms");
 }

@@ -31,7 +31,12 @@ public:
     static int AddQuitListener(std::function<void()> listener);
     static void RemoveQuitListener(int id);
 
-    // What happened, for tests and the headless app.
+    // How many of the latest vibrations are kept: a session vibrates on every
+    // hit, so the record is bounded and never grows past its first reservation.
+    static constexpr size_t kKeptVibrations = 64;
+
+    // What happened, for tests and the headless app: the latest vibrations
+    // (at most kKeptVibrations), oldest first.
     const std::vector<int>& vibrations() const { return vibrations_; }
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
     // When false (tests, headless runs) addresses are recorded but no browser starts.

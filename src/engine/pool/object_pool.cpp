@@ -312,6 +312,9 @@ void ObjectPool::Prewarm(const TemplatePtr& t, int count) {
     if (pruneAll_) PruneAll();
     const uint32_t record = RecordFor(t);
     Prune(record);
+    // The holder too, so that the first give-back of a copy taken later does
+    // not have to make it.
+    Holder(record);
     InactiveBuild inactive(*t);
     while (int(records_[record].idle.size()) < count) {
         World::BuildScope scope(world());

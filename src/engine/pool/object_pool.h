@@ -57,10 +57,22 @@ class ObjectPool final : public WorldService {
     void GiveBack(SceneObject& instance, float delay);
 
     // Makes idle copies of `t` until `count` wait (copies built inactive: their
-    // creation hooks run when they are first taken).
+    // creation hooks run when they are first taken), and whatever the pool keeps
+    // for `t`, so a run that never has more than `count` out at once never grows
+    // the pool.
     void Prewarm(const TemplatePtr& t, int count);
     // At most `capacity` live copies of `t`; 0 (the default) means no limit.
     void SetCapacity(const TemplatePtr& t, int capacity);
+
+    // f(copy) for each idle copy of `t`, for readying them at load. f must not
+    // take, give back or destroy copies.
+    template <class F>
+    void ForEachIdle(const TemplatePtr& t, F&& f) const {
+        const uint32_t record = FindRecord(t.get());
+        if (record == kNone) return;
+        for (uint32_t slot : records_[record].idle)
+            if (SceneObject* o = members_[slot].object.Get()) f(*o);
+    }
 
     int IdleCount(const TemplatePtr& t);
     int LiveCount(const TemplatePtr& t);

@@ -11,6 +11,15 @@ void ChangeColorPlane::OnCreate() {
     gameManager = GameManager::instance;
 }
 
+void ChangeColorPlane::Prepare(const engine::Gradient& trail) {
+    // Missing fields are reported by the first frame, where they matter. A
+    // plane in a section that wakes later has not been created yet, so its
+    // renderer is looked up here.
+    engine::MeshRenderer* r = rend ? rend.Get() : GetComponent<engine::MeshRenderer>();
+    if (r) r->material();
+    if (planeParticle) planeParticle->colorOverLifetime.color = trail;
+}
+
 void ChangeColorPlane::OnFirstFrame() {
     GameManager* gm = gameManager.Get();
     if (!gm) {

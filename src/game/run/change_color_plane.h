@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 
 namespace engine {
+class Gradient;
 class MeshRenderer;
 class ParticleSystem;
 }  // namespace engine
@@ -35,6 +36,12 @@ class ChangeColorPlane : public engine::Behaviour {
     engine::Ref<engine::MeshRenderer> rend;
     // Fetched when the component is created.
     engine::Ref<GameManager> gameManager;
+
+    // Makes now what the first-frame painting would otherwise allocate mid-run:
+    // the renderer's own material copy, and room in the particles' gradient for
+    // `trail` (the gradient this plane's colour paints). What shows does not
+    // change: the first frame paints as before.
+    void Prepare(const engine::Gradient& trail);
 
   protected:
     void OnCreate() override;

@@ -8,7 +8,7 @@
 // the balance and its text themselves.
 #pragma once
 
-#include <deque>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
@@ -31,8 +31,9 @@ class CoinManager : public engine::Behaviour {
     engine::Ease easeType = engine::kDefaultEase;
     // Largest sideways offset of a flight's start.
     float spread = 0.f;
-    // Idle coins, first in first out.
-    std::deque<engine::Ref<engine::SceneObject>> coinsQueue;
+    // Idle coins, first in first out. Never longer than maxCoins and reserved
+    // for that many, so the rotation never allocates.
+    std::vector<engine::Ref<engine::SceneObject>> coinsQueue;
     // target's world position when the manager was created.
     engine::Vec3 targetPosition{0.f};
 
@@ -43,5 +44,5 @@ class CoinManager : public engine::Behaviour {
     void OnCreate() override;
 
   private:
-    void Land(engine::Ref<engine::SceneObject> coin);
+    void Land(engine::SceneObject& coin);
 };

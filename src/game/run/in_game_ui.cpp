@@ -106,8 +106,12 @@ void InGameUI::OnFirstFrame() {
         });
     }
 
-    if (MissTxtPrefab)
-        world().Service<engine::ObjectPool>().SetCapacity(MissTxtPrefab, kPopTextCapacity);
+    if (MissTxtPrefab) {
+        engine::ObjectPool& pool = world().Service<engine::ObjectPool>();
+        pool.SetCapacity(MissTxtPrefab, kPopTextCapacity);
+        // Made now, so that the first pop-ups of a run do not build copies mid-run.
+        pool.Prewarm(MissTxtPrefab, kPopTextCapacity);
+    }
 
     camFollow = CameraFollow::instance;
     dragPlayer = DragPlayer::instance;

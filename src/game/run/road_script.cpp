@@ -5,6 +5,12 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/run/road_border_color.h"
 
+void RoadScript::Prepare() {
+    // Missing fields are reported by the first frame.
+    if (border1) border1->material();
+    if (border2) border2->material();
+}
+
 void RoadScript::OnFirstFrame() {
     RoadBorderColor* picker = RoadBorderColor::Instance.Get();
     if (!picker) {

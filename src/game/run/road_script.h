@@ -14,6 +14,10 @@ class RoadScript : public engine::Behaviour {
     engine::Ref<engine::MeshRenderer> border1;
     engine::Ref<engine::MeshRenderer> border2;
 
+    // Makes the borders' own material copies now (at load, for idle pooled
+    // pieces), so the first frame only paints them.
+    void Prepare();
+
   protected:
     void OnFirstFrame() override;
 };

@@ -85,6 +85,23 @@ engine::MaterialPtr SpawnBall::LoadBallSkin() const {
     return engine::Resources::Load<engine::Material>("ball" + std::to_string(skinId));
 }
 
+void SpawnBall::PrepareMovingBall(engine::SceneObject& root, const engine::Gradient& widestTrail) {
+    // Templates that are not what a spawn expects are reported by the spawn.
+    if (root.childCount() == 0) return;
+    MovingBallC* moving = root.child(0).GetComponent<MovingBallC>();
+    if (!moving) return;
+    if (engine::MeshRenderer* rend = moving->movBallRend.Get()) {
+        const int skinId = root.world().store().GetInt("BallChoseId", 0);
+        if (engine::MaterialPtr skin =
+                engine::Resources::Load<engine::Material>("ball" + std::to_string(skinId)))
+            GiveSkin(*rend, skin);
+    }
+    if (engine::ParticleSystem* plasma = moving->PlasmaM.Get()) {
+        plasma->Prepare();
+        plasma->colorOverLifetime.color = widestTrail;
+    }
+}
+
 engine::Material& SpawnBall::GiveSkin(engine::MeshRenderer& rend, const engine::MaterialPtr& skin) {
     // A missing skin was already reported by the resources; the ball keeps the
     // material it has rather than going blank.

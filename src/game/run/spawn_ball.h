@@ -17,6 +17,7 @@
 #include "engine/render/material.h"
 
 namespace engine {
+class Gradient;
 class MeshRenderer;
 class SceneObject;
 }  // namespace engine
@@ -60,6 +61,13 @@ class SpawnBall : public engine::Behaviour {
 
     // The tag a ball of that colour carries ("Red", "Blue", "Yellow").
     static const char* TagOf(MoveBallColour colour);
+
+    // Readies an idle moving-ball copy at load for its first spawn, so that the
+    // spawn allocates nothing: the ball's own copy of the skin (a spawn resets
+    // it from the skin, as for a copy used before), the plasma's particle
+    // storage, and room in its colour gradient for `widestTrail` (the trail
+    // with the most keys). Every spawn still writes all of it again.
+    static void PrepareMovingBall(engine::SceneObject& root, const engine::Gradient& widestTrail);
 
   protected:
     void OnCreate() override;

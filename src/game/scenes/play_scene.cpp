@@ -6,6 +6,8 @@
 #include "game/scenes/play_scene.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -14,10 +16,12 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/math/gradient.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/device.h"
+#include "engine/pool/object_pool.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -25,6 +29,7 @@
 #include "game/run/change_color_plane.h"
 #include "game/run/drag_player.h"
 #include "game/run/road_border_color.h"
+#include "game/run/road_script.h"
 #include "game/run/simple_cam_follow.h"
 #include "game/run/skybox_change.h"
 #include "game/run/spawn_ball.h"
@@ -288,12 +293,100 @@ void PlacePlayer(Level& level) {
     level.world.Instantiate(*t.hud, nullptr, Vec3(0.f), kNoRotation).name = "Hud";
 }
 
+// The most copies of one pooled template that are out at once: everything
+// spawned within the stretch from the spawn trigger back to where the
+// despawner hands copies back (plus the give-back delay's travel, and a
+// margin), so the pool never grows mid-run.
+int PeakLive(std::vector<float> zs, float reach) {
+    std::sort(zs.begin(), zs.end());
+    size_t peak = 0;
+    for (size_t lo = 0, hi = 0; hi < zs.size(); ++hi) {
+        while (zs[hi] - zs[lo] > reach) ++lo;
+        peak = std::max(peak, hi - lo + 1);
+    }
+    return int(std::min(zs.size(), peak + 4));
+}
+
+void PrewarmPools(Level& level) {
+    const Chart& chart = level.chart;
+    RunTemplates& t = level.templates;
+    const float road = chart.scenery.roadEvery;
+    const float reach = RunTemplates::kSpawnAhead + RunTemplates::kDespawnBehind + 2.f * road + 60.f;
+    std::vector<std::pair<engine::TemplatePtr, std::vector<float>>> uses;
+    std::vector<engine::TemplatePtr> movers;
+    auto use = [&uses](const engine::TemplatePtr& tp, float z) {
+        auto it = std::find_if(uses.begin(), uses.end(), [&](const auto& u) { return u.first == tp; });
+        if (it == uses.end()) {
+            uses.emplace_back(tp, std::vector<float>{});
+            it = uses.end() - 1;
+        }
+        it->second.push_back(z);
+    };
+    for (const ChartSpawn& s : chart.spawns) {
+        switch (s.kind) {
+            case ChartSpawn::Kind::BallGroup:
+                use(t.ballGroup, s.z);
+                break;
+            case ChartSpawn::Kind::MovingBall:
+                use(t.MovingBall(s.sway), s.z);
+                if (std::find(movers.begin(), movers.end(), t.MovingBall(s.sway)) == movers.end())
+                    movers.push_back(t.MovingBall(s.sway));
+                break;
+            case ChartSpawn::Kind::Coin:
+                use(t.coin, s.z);
+                break;
+            case ChartSpawn::Kind::CoinHolder:
+                use(t.coinHolder, s.z);
+                break;
+        }
+    }
+    const engine::TemplatePtr piece = t.RoadPiece(road);
+    const int last = int((chart.finish + RunTemplates::kSpawnAhead) / road) + 1;
+    for (int k = -1; k <= last; ++k) use(piece, float(k) * road);
+    // Scenery that flies or stays a while: two ships a launch, and a generous
+    // window for the rest.
+    for (float z : chart.scenery.snow) use(t.snow, z);
+    for (float z : chart.scenery.ships) {
+        use(t.ship, z);
+        use(t.ship, z);
+    }
+    for (float z : chart.scenery.portals) use(t.portal, z);
+    for (float z : chart.scenery.swoops) use(t.swoop, z);
+    engine::ObjectPool& pool = level.world.Service<engine::ObjectPool>();
+    for (auto& [tp, zs] : uses)
+        if (tp) pool.Prewarm(tp, PeakLive(std::move(zs), reach));
+
+    // Moving balls take any trail at a spawn: their gradients get room for the
+    // most keys of each kind any trail has.
+    const RunPalette& p = level.palette;
+    std::vector<engine::GradientColorKey> colours;
+    std::vector<engine::GradientAlphaKey> alphas;
+    for (const engine::Gradient* g : {&p.trailRed, &p.trailBlue, &p.trailYellow}) {
+        if (g->ColorKeys().size() > colours.size()) colours = g->ColorKeys();
+        if (g->AlphaKeys().size() > alphas.size()) alphas = g->AlphaKeys();
+    }
+    const engine::Gradient room(std::move(colours), std::move(alphas));
+    pool.ForEachIdle(piece, [](SceneObject& copy) {
+        if (RoadScript* road = copy.GetComponentInChildren<RoadScript>(true)) road->Prepare();
+    });
+    for (const engine::TemplatePtr& mover : movers)
+        pool.ForEachIdle(mover, [&room](SceneObject& copy) { SpawnBall::PrepareMovingBall(copy, room); });
+}
+
 // What the run would otherwise allocate mid-level is made while it loads: the
-// particle arrays of the sections that wake later, and the device service
-// that the first hit's vibration would bring up.
+// particle arrays of the sections that wake later, the colour planes' own
+// material copies and trail gradients, the pooled copies the level will have
+// out at once, and the device service that the first hit's vibration would
+// bring up.
 void PrepareForSteadyRun(Level& level) {
     for (engine::ParticleSystem* ps : level.track->GetComponentsInChildren<engine::ParticleSystem>(true))
         ps->Prepare();
+    // Indexed by ChangeColorPlane::Colour.
+    const engine::Gradient* trails[] = {&level.palette.trailRed, &level.palette.trailBlue,
+                                        &level.palette.trailYellow};
+    for (ChangeColorPlane* plane : level.track->GetComponentsInChildren<ChangeColorPlane>(true))
+        plane->Prepare(*trails[std::clamp(int(plane->ColourChange), 0, 2)]);
+    PrewarmPools(level);
     level.world.Service<engine::Device>();
 }
 

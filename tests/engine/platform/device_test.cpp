@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/platform/device.h"
 
@@ -50,6 +52,23 @@ TEST(Device, VibrationIsRecordedAndQuitListenersRunOnce) {
         world.Quit();
     }
     EXPECT_EQ(quits, 10);
+}
+
+// A session vibrates on every hit: the record keeps the latest ones, oldest
+// first, and drops from the front once full.
+TEST(Device, VibrationRecordKeepsTheLatestInOrder) {
+    World world;
+    const int kept = int(Device::kKeptVibrations);
+    std::vector<int> expected;
+    for (int i = 1; i <= kept + 3; ++i) {
+        Device::Vibrate(i);
+        if (i > 3) expected.push_back(i);
+    }
+    EXPECT_EQ(world.Service<Device>().vibrations(), expected);
+    Device::Vibrate(1000);
+    expected.erase(expected.begin());
+    expected.push_back(1000);
+    EXPECT_EQ(world.Service<Device>().vibrations(), expected);
 }
 
 }  // namespace

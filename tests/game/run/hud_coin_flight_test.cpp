@@ -106,6 +106,47 @@ TEST(CoinFlight, FliesFromTheStartWithASidewaysSpreadAndLandsHiddenOnTheCounter)
     EXPECT_EQ(s.Coins().size(), 3u);
 }
 
+// What goes away mid-flight: a destroyed coin drops out of the rotation while
+// the others still come home, and a manager removed from its object takes no
+// coin back (the flight ends without touching it).
+TEST(CoinFlight, WhatIsDestroyedMidFlightIsLeftAlone) {
+    struct Case {
+        const char* name;
+        bool destroyCoin;
+        size_t idleAfter;
+    };
+    const Case cases[] = {
+        {"a flying coin destroyed", true, 2u},
+        {"the manager destroyed", false, 1u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoinScene s(3);
+        s.world.Step();
+        s.manager->AddCoins(kFrom, 2);
+        std::vector<engine::SceneObject*> flying;
+        for (engine::SceneObject* coin : s.Coins())
+            if (coin->activeSelf()) flying.push_back(coin);
+        ASSERT_EQ(flying.size(), 2u);
+        engine::Ref<CoinManager> manager(s.manager);
+        if (c.destroyCoin)
+            s.world.Destroy(*flying[0]);
+        else
+            s.world.Destroy(*s.manager);
+        s.world.RunFor(1.f);
+        if (c.destroyCoin) {
+            ASSERT_TRUE(manager);
+            EXPECT_EQ(manager->coinsQueue.size(), c.idleAfter);
+            EXPECT_EQ(s.Queue().back(), flying[1]) << "the surviving coin landed";
+            EXPECT_FALSE(flying[1]->activeSelf());
+        } else {
+            EXPECT_FALSE(manager);
+            EXPECT_TRUE(flying[0]->activeSelf() && flying[1]->activeSelf())
+                << "no manager hid them on landing";
+        }
+    }
+}
+
 TEST(CoinFlight, ABurstBeyondTheIdleCoinsIsCutShortNotDeferred) {
     struct Case {
         const char* what;

@@ -81,6 +81,13 @@ public:
         CollectInChildren(out, includeInactive);
         return out;
     }
+    // The same into a list the caller keeps, so a hook that asks every time
+    // allocates only when the list must grow.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren(out, includeInactive);
+    }
     template <class T>
     T* GetComponentInParent() const {
         for (const SceneObject* o = this; o; o = o->parent_)

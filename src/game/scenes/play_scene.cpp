@@ -279,6 +279,8 @@ void PlacePlayer(Level& level) {
     RunTemplates& t = level.templates;
     SceneObject& rig = level.world.Instantiate(*t.rig, nullptr, Vec3(0.f), kNoRotation);
     rig.name = "Player";
+    // The hit effects start switched off; a scoring hit switches one on mid-run.
+    for (engine::ParticleSystem* ps : rig.GetComponentsInChildren<engine::ParticleSystem>(true)) ps->Prepare();
     SceneObject& ball = *rig.Find("Ball");
     DragPlayer& player = *ball.GetComponent<DragPlayer>();
     player.red = level.palette.red;

@@ -4,5 +4,6 @@
 #include "engine/render/mesh_renderer.h"
 
 void ShowRenderersOnEnable::OnEnable() {
-    for (engine::MeshRenderer* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) r->SetEnabled(true);
+    gameObject().GetComponentsInChildren(renderers_, true);
+    for (engine::MeshRenderer* r : renderers_) r->SetEnabled(true);
 }

@@ -81,12 +81,14 @@ public:
         CollectInChildren(out, includeInactive);
         return out;
     }
-    // The same into a list the caller keeps, so a hook that asks every time
-    // allocates only when the list must grow.
-    template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        out.clear();
-        CollectInChildren(out, includeInactive);
+    // Calls f(T&) for each of them in the same order, collecting nothing (so it
+    // never allocates); f must not change the hierarchy it walks.
+    template <class T, class F>
+    void ForEachComponentInChildren(F&& f, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyed()) f(*t);
+        for (auto& child : children_) child->ForEachComponentInChildren<T>(f, includeInactive);
     }
     template <class T>
     T* GetComponentInParent() const {

@@ -4,6 +4,7 @@
 #include "engine/render/mesh_renderer.h"
 
 void ShowRenderersOnEnable::OnEnable() {
-    gameObject().GetComponentsInChildren(renderers_, true);
-    for (engine::MeshRenderer* r : renderers_) r->SetEnabled(true);
+    // Walked, not collected: a copy is taken again many times in a run.
+    gameObject().ForEachComponentInChildren<engine::MeshRenderer>([](engine::MeshRenderer& r) { r.SetEnabled(true); },
+                                                                  true);
 }

@@ -6,19 +6,9 @@
 // coin collected in an earlier life would come back invisible, and still pay.
 #pragma once
 
-#include <vector>
-
 #include "engine/core/behaviour.h"
-
-namespace engine {
-class MeshRenderer;
-}
 
 class ShowRenderersOnEnable : public engine::Behaviour {
   protected:
     void OnEnable() override;
-
-  private:
-    // Kept between takes: a copy is taken again many times in a run.
-    std::vector<engine::MeshRenderer*> renderers_;
 };

@@ -112,6 +112,9 @@ public:
     size_t SiblingIndex() const;
     void SetAsLastSibling();
     void SetAsFirstSibling();
+    // Room for `count` more children, so that parenting them later (a pool
+    // placing copies under this object mid-run) does not grow the list.
+    void ReserveChildren(size_t count) { children_.reserve(children_.size() + count); }
 
     std::string DebugName() const override { return name; }
 

@@ -111,6 +111,7 @@ void InGameUI::OnFirstFrame() {
         pool.SetCapacity(MissTxtPrefab, kPopTextCapacity);
         // Made now, so that the first pop-ups of a run do not build copies mid-run.
         pool.Prewarm(MissTxtPrefab, kPopTextCapacity);
+        if (MissTxtTrf) MissTxtTrf->ReserveChildren(kPopTextCapacity);
     }
 
     camFollow = CameraFollow::instance;

@@ -129,9 +129,7 @@ private:
     void NoteLayoutChangeIfWatched();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy_) return;
-        GetComponents(out);
-        for (auto& child : children_) child->CollectInChildren(out, includeInactive);
+        ForEachComponentInChildren<T>([&out](T& t) { out.push_back(&t); }, includeInactive);
     }
     std::vector<std::unique_ptr<SceneObject>>& SiblingList();
     void SetSceneRecursive(Scene& scene);

@@ -145,7 +145,7 @@ void LoseController::PayDoubledReward(int reward) {
     rewardPaid_ = true;
 
     // With the run's own coins, already paid, the run has brought three times them.
-    GameData::CoinData(GameData::CoinData() + reward);
+    end_screen::PayIntoBalance(reward);
     if (coinBonus)
         coinBonus->text = std::to_string(reward);
     else

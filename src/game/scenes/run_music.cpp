@@ -69,26 +69,19 @@ engine::AudioClipPtr RunMusic::Render(int bpm, float seconds) {
     // Synthesising every note of a minute-long groove took most of the home
     // screen's start-up; mixing one period and repeating it sounds the same
     // (each note's tail still rings into the next period).
-    engine::AudioClipPtr clip;
-    if (bars <= 2 * kPeriodBars) {
-        clip = engine::Synth::RenderNotes(Notes(beat, bars), kSampleRate);
-    } else {
-        const engine::AudioClipPtr period = engine::Synth::RenderNotes(Notes(beat, kPeriodBars), kSampleRate);
-        const int rest = bars % kPeriodBars;
-        const engine::AudioClipPtr last = rest ? engine::Synth::RenderNotes(Notes(beat, rest), kSampleRate) : nullptr;
-        if (!period || (rest && !last)) return nullptr;
-        clip = std::make_shared<engine::AudioClip>(*period);
-        clip->samples.clear();
-        const double periodSamples = double(kPeriodBars) * 4.0 * double(beat) * double(clip->sampleRate);
-        const int periods = bars / kPeriodBars;
-        for (int i = 0; i < periods; ++i)
-            MixAt(clip->samples, period->samples, size_t(std::llround(double(i) * periodSamples)));
-        if (last) MixAt(clip->samples, last->samples, size_t(std::llround(double(periods) * periodSamples)));
-    }
-    if (clip) {
-        engine::Synth::Normalise(*clip, 0.7f);
-        clip->name = "groove";
-    }
+    const engine::AudioClipPtr period = engine::Synth::RenderNotes(Notes(beat, kPeriodBars), kSampleRate);
+    const int periods = bars / kPeriodBars;
+    const int rest = bars % kPeriodBars;
+    const engine::AudioClipPtr last = rest ? engine::Synth::RenderNotes(Notes(beat, rest), kSampleRate) : nullptr;
+    if (!period || (rest && !last)) return nullptr;
+    auto clip = std::make_shared<engine::AudioClip>(*period);
+    clip->samples.clear();
+    const double periodSamples = double(kPeriodBars) * 4.0 * double(beat) * double(clip->sampleRate);
+    for (int i = 0; i < periods; ++i)
+        MixAt(clip->samples, period->samples, size_t(std::llround(double(i) * periodSamples)));
+    if (last) MixAt(clip->samples, last->samples, size_t(std::llround(double(periods) * periodSamples)));
+    engine::Synth::Normalise(*clip, 0.7f);
+    clip->name = "groove";
     return clip;
 }
 

@@ -9,6 +9,7 @@
 #include "auto_player.h"
 #include "command_line.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/clip_prerender.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -154,6 +155,12 @@ int main(int argc, char** argv) {
         std::printf("%s", chroma::Usage(program).c_str());
         return 0;
     }
+    // The game's sounds synthesise on a worker while the window opens and the
+    // boot screen shows; they must be finished before main returns.
+    PrerenderRunSounds();
+    struct WaitForSounds {
+        ~WaitForSounds() { engine::ClipPrerender::WaitForAll(); }
+    } waitForSounds;
 #if defined(CHROMA_HAVE_DEVICE)
     if (!parsed.options.headless) return RunWindow(parsed.options);
 #else

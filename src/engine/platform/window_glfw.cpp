@@ -7,6 +7,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <future>
 #include <optional>
@@ -37,6 +38,13 @@ bool AcquireGlfw(std::string& why) {
     }
     glfwSetErrorCallback(OnGlfwError);
     gGlfwError.clear();
+#if defined(__linux__)
+    // The game takes no typed text, yet GLFW opens X's input method, which
+    // parses the locale's whole compose table: a good tenth of the start-up.
+    // An empty table for this process skips that (a table chosen by the user
+    // is kept).
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
     if (!glfwInit()) {
         why =
             "GLFW cannot start: " + (gGlfwError.empty() ? std::string("no display?") : gGlfwError);

@@ -60,6 +60,14 @@ class GlUiAtlas {
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<uint8_t>& coverage() const { return coverage_; }
+    // The coverage halved again and again down to 1 x 1 (level 1 first), made
+    // with the atlas so that a renderer only uploads them.
+    const std::vector<std::vector<uint8_t>>& mipmaps() const { return mipmaps_; }
+
+    // A w x h bitmap halved (each side rounded down, at least 1): every pixel
+    // is the rounded mean of the 2 x 2 block under it (an odd last row or
+    // column repeats itself).
+    static std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& level, int w, int h);
 
     // Vertical metrics as fractions of the em size: ascent > 0, descent < 0.
     float ascent() const { return ascent_; }
@@ -87,6 +95,7 @@ class GlUiAtlas {
     std::vector<GlGlyph> glyphs_[kSizeCount];
     std::vector<GlAtlasRect> icons_;
     std::vector<uint8_t> coverage_;
+    std::vector<std::vector<uint8_t>> mipmaps_;
     int width_ = 0;
     int height_ = 0;
     float ascent_ = 0.9f;

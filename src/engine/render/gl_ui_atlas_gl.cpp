@@ -106,11 +106,32 @@ GlUiAtlas::GlUiAtlas(std::string fontPath)
             font_ = std::move(font);
         }
     }
+    bool packed = false;
     for (auto [w, h] : {std::pair{1024, 1024}, {2048, 1024}, {2048, 2048}, {4096, 2048}})
-        if (Pack(w, h)) return;
-    Log::Error(
-        "UI atlas: the glyphs and icons do not fit in 4096 x 2048; some labels will miss "
-        "characters");
+        if ((packed = Pack(w, h))) break;
+    if (!packed)
+        Log::Error(
+            "UI atlas: the glyphs and icons do not fit in 4096 x 2048; some labels will miss "
+            "characters");
+    // Averaged here rather than by the driver: a software driver's mipmap
+    // generation took a good part of the start-up.
+    for (int w = width_, h = height_; w > 1 || h > 1; w = std::max(w / 2, 1), h = std::max(h / 2, 1))
+        mipmaps_.push_back(HalfSize(mipmaps_.empty() ? coverage_ : mipmaps_.back(), w, h));
+}
+
+std::vector<uint8_t> GlUiAtlas::HalfSize(const std::vector<uint8_t>& level, int w, int h) {
+    const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+    std::vector<uint8_t> next(size_t(nw) * size_t(nh));
+    for (int y = 0; y < nh; ++y) {
+        const uint8_t* row0 = &level[size_t(std::min(2 * y, h - 1)) * size_t(w)];
+        const uint8_t* row1 = &level[size_t(std::min(2 * y + 1, h - 1)) * size_t(w)];
+        for (int x = 0; x < nw; ++x) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            next[size_t(y) * size_t(nw) + size_t(x)] =
+                uint8_t((row0[x0] + row0[x1] + row1[x0] + row1[x1] + 2) / 4);
+        }
+    }
+    return next;
 }
 
 GlUiAtlas::~GlUiAtlas() = default;

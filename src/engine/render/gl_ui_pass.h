@@ -89,7 +89,10 @@ class GlUiPass {
     struct Program {
         GlProgram program;
         GLint screen = -1, atlas = -1;
+        bool failed = false;  // its build threw; logged once, its quads are skipped
     };
+    // Builds program `index` unless it is built (or failed). False if unusable.
+    bool EnsureBuilt(int index);
 
     void AddImage(const UiDrawItem& item, const Image& image);
     void AddText(const UiDrawItem& item, const Text& text);
@@ -99,6 +102,10 @@ class GlUiPass {
     std::shared_ptr<const GlUiAtlas> atlas_;
     GlTextLayout layout_;
     Program programs_[kProgramCount];
+    // Frames drawn; after a second of them, one shape program not yet needed
+    // is built per frame, so that a shape first seen mid-run costs no build.
+    int64_t framesDrawn_ = 0;
+    int nextWarm_ = 0;
     GLuint texture_ = 0;
     GLuint buffer_ = 0;
     std::vector<Vertex> vertices_;

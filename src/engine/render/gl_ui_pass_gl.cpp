@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
@@ -182,30 +184,17 @@ void Pack(Color c, uint8_t out[4]) {
 // a few milliseconds. Each level averages the 2 x 2 texels under it, as
 // glGenerateMipmap's box filter does (a side down to one texel pairs it with
 // itself).
+// One byte a pixel: the shaders read only the coverage (alpha).
 void UploadAtlasWithMipmaps(const GlUiAtlas& atlas) {
-    int w = atlas.width(), h = atlas.height();
-    std::vector<uint8_t> level = atlas.coverage();
-    std::vector<uint8_t> next;
-    std::vector<uint8_t> rgba;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int index = 0;; ++index) {
-        rgba.assign(level.size() * 4, 255);
-        for (size_t i = 0; i < level.size(); ++i) rgba[i * 4 + 3] = level[i];
-        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        if (w == 1 && h == 1) break;
-        const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
-        next.resize(size_t(nw) * size_t(nh));
-        for (int y = 0; y < nh; ++y) {
-            const uint8_t* row0 = &level[size_t(std::min(2 * y, h - 1)) * size_t(w)];
-            const uint8_t* row1 = &level[size_t(std::min(2 * y + 1, h - 1)) * size_t(w)];
-            for (int x = 0; x < nw; ++x) {
-                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-                next[size_t(y) * size_t(nw) + size_t(x)] =
-                    uint8_t((row0[x0] + row0[x1] + row1[x0] + row1[x1] + 2) / 4);
-            }
-        }
-        level.swap(next);
-        w = nw, h = nh;
+    int w = atlas.width(), h = atlas.height();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, w, h, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                 atlas.coverage().data());
+    int index = 0;
+    for (const std::vector<uint8_t>& level : atlas.mipmaps()) {
+        w = std::max(w / 2, 1), h = std::max(h / 2, 1);
+        glTexImage2D(GL_TEXTURE_2D, ++index, GL_ALPHA, w, h, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                     level.data());
     }
 }
 
@@ -220,25 +209,11 @@ UiRect CentredSquare(const UiRect& box) {
 
 GlUiPass::GlUiPass(GlQuadIndices& quads, const std::string& fontPath)
     : quads_(quads), atlas_(GlUiAtlas::Shared(fontPath)) {
-    programs_[kText].program.Build("UI text", "", kTextVertex, kTextFragment,
-                                   {"a_position", "a_geometry", "a_uv", "a_params", "a_color"});
-    programs_[kPlain].program.Build("UI plain", "", kPlainVertex, kPlainFragment,
-                                    {"a_position", "a_geometry", "a_uv", "a_params", "a_color"});
-    for (int kind = 0; kind < kKindCount; ++kind) {
-        for (int radial = 0; radial < 2; ++radial) {
-            const std::string defines = "#define KIND " + std::to_string(kind) + "\n" +
-                                        (radial ? "#define RADIAL 1\n" : "");
-            programs_[ShapeProgram(kind, radial != 0)].program.Build(
-                "UI shape " + std::to_string(kind) + (radial ? " radial" : ""), defines,
-                kShapeVertex, kShapeFragment,
-                {"a_position", "a_geometry", "a_uv", "a_params", "a_color", "a_accent"});
-        }
-    }
-    for (Program& p : programs_) {
-        if (!p.program.built()) continue;
-        p.screen = p.program.Uniform("u_screen");
-        p.atlas = p.program.Uniform("u_atlas");
-    }
+    // Text and plain boxes are on every screen; the shape programs are built
+    // when a shape first needs one (a start-up pays only for what the first
+    // screen draws) or, once the game has been running a second, one per frame.
+    if (!EnsureBuilt(kText) || !EnsureBuilt(kPlain))
+        throw Error("GlUiPass: the UI's text and box programs cannot be built (see the log)");
 
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
@@ -248,6 +223,36 @@ GlUiPass::GlUiPass(GlQuadIndices& quads, const std::string& fontPath)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenBuffers(1, &buffer_);
+}
+
+bool GlUiPass::EnsureBuilt(int index) {
+    Program& p = programs_[index];
+    if (p.program.built()) return true;
+    if (p.failed) return false;
+    try {
+        if (index == kText) {
+            p.program.Build("UI text", "", kTextVertex, kTextFragment,
+                            {"a_position", "a_geometry", "a_uv", "a_params", "a_color"});
+        } else if (index == kPlain) {
+            p.program.Build("UI plain", "", kPlainVertex, kPlainFragment,
+                            {"a_position", "a_geometry", "a_uv", "a_params", "a_color"});
+        } else {
+            const int kind = (index - kFirstShape) / 2;
+            const bool radial = (index - kFirstShape) % 2 != 0;
+            const std::string defines =
+                "#define KIND " + std::to_string(kind) + "\n" + (radial ? "#define RADIAL 1\n" : "");
+            p.program.Build("UI shape " + std::to_string(kind) + (radial ? " radial" : ""), defines,
+                            kShapeVertex, kShapeFragment,
+                            {"a_position", "a_geometry", "a_uv", "a_params", "a_color", "a_accent"});
+        }
+    } catch (const Error& e) {
+        p.failed = true;
+        Log::Error(std::string("GlUiPass: ") + e.what() + "; what it draws is left out");
+        return false;
+    }
+    p.screen = p.program.Uniform("u_screen");
+    p.atlas = p.program.Uniform("u_atlas");
+    return true;
 }
 
 GlUiPass::~GlUiPass() {
@@ -407,6 +412,14 @@ void GlUiPass::Draw(const std::vector<UiDrawItem>& items, int width, int height,
         else if (type == typeid(Text))
             AddText(item, static_cast<const Text&>(*item.graphic));
     }
+    ++framesDrawn_;
+    if (framesDrawn_ > 60)
+        while (nextWarm_ < kProgramCount) {
+            const bool had = programs_[nextWarm_].program.built() || programs_[nextWarm_].failed;
+            EnsureBuilt(nextWarm_++);
+            if (!had) break;
+        }
+    for (const Segment& s : segments_) EnsureBuilt(s.program);
     if (vertices_.empty()) return;
 
     glViewport(0, 0, width, height);
@@ -430,6 +443,7 @@ void GlUiPass::Draw(const std::vector<UiDrawItem>& items, int width, int height,
     quads_.Bind();
     for (GLuint a = 0; a < 6; ++a) glEnableVertexAttribArray(a);
     for (const Segment& s : segments_) {
+        if (!programs_[s.program].program.built()) continue;
         programs_[s.program].program.Use();
         if (s.clipped) {
             glEnable(GL_SCISSOR_TEST);

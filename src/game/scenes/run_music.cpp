@@ -77,6 +77,13 @@ engine::AudioClipPtr RunMusic::Render(int bpm, float seconds) {
     auto clip = std::make_shared<engine::AudioClip>(*period);
     clip->samples.clear();
     const double periodSamples = double(kPeriodBars) * 4.0 * double(beat) * double(clip->sampleRate);
+    // Sized once: growing it period by period copied the clip over and over.
+    size_t length = 0;
+    if (periods > 0)
+        length = size_t(std::llround(double(periods - 1) * periodSamples)) + period->samples.size();
+    if (last)
+        length = std::max(length, size_t(std::llround(double(periods) * periodSamples)) + last->samples.size());
+    clip->samples.assign(length, 0.f);
     for (int i = 0; i < periods; ++i)
         MixAt(clip->samples, period->samples, size_t(std::llround(double(i) * periodSamples)));
     if (last) MixAt(clip->samples, last->samples, size_t(std::llround(double(periods) * periodSamples)));

@@ -1,8 +1,10 @@
 #include "game/scenes/run_services.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/clip_prerender.h"
 #include "engine/audio/synth.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -22,6 +24,18 @@ constexpr float kDefaultMusicSeconds = 64.f;
 constexpr int kDefaultBpm = 120;
 // Time past the finish that the song still plays while the win panel comes.
 constexpr float kMusicTail = 4.f;
+
+std::string EffectKey(int index) {
+    return "Synth/effect" + std::to_string(index);
+}
+
+engine::AudioClipPtr MakeDefaultGroove() {
+    engine::AudioClipPtr clip = RunMusic::Render(kDefaultBpm, kDefaultMusicSeconds);
+    if (clip) clip->name = "RunMusic/default";
+    return clip;
+}
+
+constexpr const char* kDefaultGrooveKey = "RunMusic/default";
 
 engine::AudioSource& AddSource(engine::SceneObject& parent, const char* name) {
     engine::AudioSource& source = parent.CreateChild(name).AddComponent<engine::AudioSource>();
@@ -54,11 +68,21 @@ RunServices EnsureRunServices(engine::World& world) {
         // that, may not have run yet when this is made inside a scene build.
         const bool fresh = !world.store().HasKey(GameData::kFirstTimeKey);
         effects.SetVolume(fresh ? 1.f : float(GameData::SoundData()));
-        for (int i = 0; i < engine::Synth::kEffectCount; ++i) sound.listSound.push_back(engine::Synth::Effect(i));
-        sound.music->SetClip(RunMusic::Groove("RunMusic/default", kDefaultBpm, kDefaultMusicSeconds));
+        for (int i = 0; i < engine::Synth::kEffectCount; ++i)
+            sound.listSound.push_back(
+                engine::ClipPrerender::Get(EffectKey(i), [i] { return engine::Synth::Effect(i); }));
+        sound.music->SetClip(engine::ClipPrerender::Get(kDefaultGrooveKey, MakeDefaultGroove));
         made.sound = &sound;
     }
     return made;
+}
+
+void PrerenderRunSounds() {
+    std::vector<engine::ClipPrerender::Job> batch;
+    for (int i = 0; i < engine::Synth::kEffectCount; ++i)
+        batch.push_back({EffectKey(i), [i] { return engine::Synth::Effect(i); }});
+    batch.push_back({kDefaultGrooveKey, MakeDefaultGroove});
+    engine::ClipPrerender::Start(std::move(batch));
 }
 
 void ChooseSong(engine::World& world, const Chart& chart, int levelIndex) {

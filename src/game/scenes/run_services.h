@@ -9,6 +9,13 @@
 // that is already in service is left as it is, so calling this again (every
 // play scene build does) changes nothing.
 //
+// PrerenderRunSounds starts synthesising those clips (the effects and the
+// default groove) on worker threads; the app calls it first thing, so that
+// the sound manager made while the home screen builds finds them ready
+// instead of spending most of that build on synthesis. Without it the clips
+// are made when the sound manager is, as before; either way they are made
+// once per process and shared.
+//
 // ChooseSong does what tapping a playable song in the song list does before
 // it loads the song's scene: the song on the music source, the song's index,
 // title and speed on the run manager, the level number stored, and the
@@ -32,5 +39,7 @@ struct RunServices {
 };
 
 RunServices EnsureRunServices(engine::World& world);
+
+void PrerenderRunSounds();
 
 void ChooseSong(engine::World& world, const Chart& chart, int levelIndex);

@@ -136,6 +136,39 @@ struct Utf8Case {
     std::vector<uint32_t> codepoints;
 };
 
+// The mip chain the renderer uploads: each level is the rounded 2 x 2 mean of
+// the one above, odd edges repeat themselves, and the chain ends at 1 x 1.
+TEST(GlUiAtlasMipmaps, HalvingAveragesBlocksAndRepeatsAnOddEdge) {
+    struct Case {
+        const char* name;
+        int w, h;
+        std::vector<uint8_t> level, half;
+    };
+    const Case cases[] = {
+        {"4 x 2", 4, 2, {0, 255, 10, 20, 255, 0, 30, 41}, {128, 25}},
+        {"3 x 3, odd edges", 3, 3, {0, 4, 8, 4, 8, 12, 8, 12, 16}, {4}},
+        {"1 x 5, a column", 1, 5, {0, 100, 200, 255, 7}, {50, 228}},
+        {"2 x 1, a row", 2, 1, {1, 2}, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GlUiAtlas::HalfSize(c.level, c.w, c.h), c.half);
+    }
+}
+
+TEST_F(GlTextLayoutTest, TheAtlasCarriesItsWholeMipChain) {
+    const auto& chain = atlas_->mipmaps();
+    int w = atlas_->width(), h = atlas_->height();
+    const std::vector<uint8_t>* above = &atlas_->coverage();
+    ASSERT_FALSE(chain.empty());
+    for (const auto& level : chain) {
+        EXPECT_EQ(level, GlUiAtlas::HalfSize(*above, w, h));
+        w = std::max(w / 2, 1), h = std::max(h / 2, 1);
+        above = &level;
+    }
+    EXPECT_EQ(chain.back().size(), 1u) << "the chain ends at 1 x 1";
+}
+
 TEST(DecodeUtf8Test, BadBytesReadAsReplacementAndDecodingGoesOn) {
     const Utf8Case cases[] = {
         {"Az", {'A', 'z'}},

@@ -1,0 +1,103 @@
+#include "engine/audio/clip_prerender.h"
+
+#include <chrono>
+#include <future>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Renders {
+    std::mutex mutex;
+    std::map<std::string, std::shared_future<AudioClipPtr>, std::less<>> byKey;
+};
+
+Renders& All() {
+    // Never destroyed: a render still running when the process ends must not
+    // find its table gone.
+    static Renders* renders = new Renders;
+    return *renders;
+}
+
+}  // namespace
+
+void ClipPrerender::Start(const std::string& key, Maker make) {
+    std::vector<Job> batch;
+    batch.push_back({key, std::move(make)});
+    Start(std::move(batch));
+}
+
+void ClipPrerender::Start(std::vector<Job> batch) {
+    struct Pending {
+        std::promise<AudioClipPtr> promise;
+        Maker make;
+    };
+    auto pending = std::make_shared<std::vector<Pending>>();
+    {
+        Renders& r = All();
+        std::lock_guard lock(r.mutex);
+        for (Job& job : batch) {
+            if (r.byKey.contains(job.key)) continue;
+            Pending& p = pending->emplace_back();
+            p.make = std::move(job.make);
+            r.byKey.emplace(std::move(job.key), p.promise.get_future().share());
+        }
+    }
+    if (pending->empty()) return;
+    std::thread([pending] {
+        for (Pending& p : *pending) {
+            try {
+                p.promise.set_value(p.make());
+            } catch (...) {
+                p.promise.set_exception(std::current_exception());
+            }
+        }
+    }).detach();
+}
+
+AudioClipPtr ClipPrerender::Get(const std::string& key, const Maker& make) {
+    Renders& r = All();
+    std::unique_lock lock(r.mutex);
+    if (auto it = r.byKey.find(key); it != r.byKey.end()) {
+        std::shared_future<AudioClipPtr> render = it->second;
+        lock.unlock();
+        return render.get();
+    }
+    // Rendered here, outside the lock so that other keys are not held up; a
+    // second caller of this key meanwhile waits on the promise.
+    std::promise<AudioClipPtr> promise;
+    r.byKey.emplace(key, promise.get_future().share());
+    lock.unlock();
+    AudioClipPtr clip;
+    try {
+        clip = make();
+    } catch (...) {
+        promise.set_exception(std::current_exception());
+        throw;
+    }
+    promise.set_value(clip);
+    return clip;
+}
+
+bool ClipPrerender::Ready(const std::string& key) {
+    Renders& r = All();
+    std::lock_guard lock(r.mutex);
+    auto it = r.byKey.find(key);
+    return it != r.byKey.end() &&
+           it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void ClipPrerender::WaitForAll() {
+    std::vector<std::shared_future<AudioClipPtr>> renders;
+    {
+        Renders& r = All();
+        std::lock_guard lock(r.mutex);
+        for (auto& [key, render] : r.byKey) renders.push_back(render);
+    }
+    for (auto& render : renders) render.wait();
+}
+
+}  // namespace engine

@@ -1,6 +1,8 @@
 // Chroma Roll's entry point: parses the command line, makes the world with the
 // game's scenes, and runs it in a window or headless.
 #include <chrono>
+#include <future>
+#include <memory>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -93,22 +95,38 @@ int RunWindow(const chroma::AppOptions& app) {
     wo.width = app.width;
     wo.height = app.height;
     wo.visible = !shot;
+    // The world (saved data, the sound device, the first scene) is made on a
+    // worker while the window and its GL context are made here: each is a
+    // good part of the start-up, and neither needs the other. The world's
+    // frames then run on this thread.
+    struct Game {
+        std::unique_ptr<engine::World> world;
+        std::optional<std::vector<std::string>> charts;
+    };
+    std::future<Game> making = std::async(std::launch::async, [&app, shot] {
+        Game game;
+        // A screenshot steps fixed frames so that "--at 2.5" is the same picture every time.
+        game.world = std::make_unique<engine::World>(MakeWorldOptions(app, shot));
+        // The UI lays out for the drawing size from the first frame on.
+        game.world->Service<engine::Input>().SetScreenSize(app.width, app.height);
+        if (!shot) game.world->Service<engine::AudioSystem>().Open(engine::AudioDeviceKind::OpenAL);
+        game.charts = StartGame(*game.world, app);
+        return game;
+    });
     std::string error;
     auto window = engine::Window::Open(wo, &error);
+    stats.Mark("window and renderer");
+    Game game = making.get();
     if (!window) {
         std::fprintf(stderr, "Cannot open a window: %s\n(try --headless)\n", error.c_str());
         return 1;
     }
-    stats.Mark("window and renderer");
-    // A screenshot steps fixed frames so that "--at 2.5" is the same picture every time.
-    engine::World world(MakeWorldOptions(app, shot));
-    // The UI lays out for the drawing size from the first frame on.
+    stats.Mark("world, saved data, sound and first scene");
+    if (!game.charts) return 1;
+    engine::World& world = *game.world;
+    world.mainThread().TakeOverOnThisThread();
     world.Service<engine::Input>().SetScreenSize(window->width(), window->height());
-    if (!shot) world.Service<engine::AudioSystem>().Open(engine::AudioDeviceKind::OpenAL);
-    stats.Mark("world, saved data and sound");
-    auto charts = StartGame(world, app);
-    if (!charts) return 1;
-    stats.Mark("first scene loaded");
+    auto& charts = game.charts;
     chroma::AutoPlayer player(app.autoPlay, std::move(*charts));
     if (shot) {
         // The frames of World::RunFor, each with the player's hands before it.

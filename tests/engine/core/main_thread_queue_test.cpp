@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -31,6 +32,26 @@ TEST(MainThreadQueue, WorkPostedFromAWorkerRunsOnTheMainThreadOnTheNextFrame) {
     world.Step();
     ASSERT_EQ(seen, std::vector<int>{1});
     EXPECT_EQ(ranOn, mainId);
+}
+
+// The app makes its world on a worker while the window opens, then runs the
+// frames on the window's thread, which takes the queue over.
+TEST(MainThreadQueue, AWorldMadeOnAWorkerIsSteppedOnTheThreadThatTookItOver) {
+    std::unique_ptr<World> world;
+    std::thread::id maker;
+    std::thread([&] {
+        world = std::make_unique<World>();
+        maker = std::this_thread::get_id();
+    }).join();
+    EXPECT_EQ(world->mainThread().mainThreadId(), maker);
+    EXPECT_FALSE(world->mainThread().IsMainThread());
+
+    world->mainThread().TakeOverOnThisThread();
+    EXPECT_TRUE(world->mainThread().IsMainThread());
+    bool onMain = false;
+    std::thread([&] { world->mainThread().Post([&] { onMain = world->mainThread().IsMainThread(); }); }).join();
+    world->Step();
+    EXPECT_TRUE(onMain);
 }
 
 TEST(MainThreadQueue, ManyWorkersKeepEachWorkersOrderAndWorkPostedDuringADrainWaits) {

@@ -6,16 +6,25 @@
 // below it to be hit at all.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/behaviour.h"
 #include "engine/ui/ui_event.h"
 
 namespace engine {
+
+// The keys that tap a button in place of a finger, on a keyboard: Submit is
+// Space or Enter (start, continue, confirm), Cancel is Escape (close, back);
+// a lone OK answers both.
+enum class ButtonKey : uint8_t { None, Submit, Cancel, SubmitAndCancel };
 
 class Button final : public Behaviour {
   public:
     UiEvent<> onClick;
     // Off: taps on the button do nothing (and do not pass through it).
     bool interactable = true;
+    // Which key taps it (see EventSystem::PressKey).
+    ButtonKey key = ButtonKey::None;
 
     // Interactable, allowed by every CanvasGroup above, enabled, and on an
     // active object.

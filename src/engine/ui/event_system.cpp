@@ -131,7 +131,8 @@ bool EventSystem::LayoutDue() {
     if (looks_.size() != sorted_.size()) return true;
     for (const CanvasLook& look : looks_) {
         const Canvas* c = look.canvas;
-        if (CanvasLook{c, c->screenSize(), c->referenceResolution, c->matchWidthOrHeight} != look) return true;
+        if (CanvasLook{c, c->screenSize(), c->referenceResolution, c->matchWidthOrHeight} != look)
+            return true;
     }
     return false;
 }
@@ -282,9 +283,46 @@ void EventSystem::ReadInput() {
     }
 }
 
+Button* EventSystem::PressKey(ButtonKey key) {
+    if (key != ButtonKey::Submit && key != ButtonKey::Cancel) return nullptr;
+    // The buttons under the raycastable graphics, topmost first. Listed before
+    // any is tried, because a raycast rebuilds the draw list.
+    Collect();
+    keyCandidates_.clear();
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        if (!it->raycastable || !it->object) continue;
+        Button* b = FindHandlers(it->object, it->rect.center()).button;
+        const bool answers = b && (b->key == key || b->key == ButtonKey::SubmitAndCancel);
+        if (!answers || !b->IsInteractable()) continue;
+        if (std::none_of(keyCandidates_.begin(), keyCandidates_.end(),
+                         [b](const Ref<Button>& c) { return c.Get() == b; }))
+            keyCandidates_.emplace_back(b);
+    }
+    for (const Ref<Button>& candidate : keyCandidates_) {
+        Button* b = candidate.Get();
+        if (!b) continue;
+        const RectTransform* rt = b->gameObject().GetComponent<RectTransform>();
+        if (!rt) continue;
+        const Vec2 centre = rt->ScreenRect().center();
+        const Hit hit = HitAt(centre);
+        if (!hit.object || FindHandlers(hit.object, centre).button != b) continue;
+        PointerDown(kKeyPointer, centre);
+        PointerUp(kKeyPointer, centre);
+        return candidate.Get();
+    }
+    return nullptr;
+}
+
+void EventSystem::ReadKeys() {
+    if (!world().FindService<Input>()) return;
+    if (Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Enter)) PressKey(ButtonKey::Submit);
+    if (Input::GetKeyDown(Key::Escape)) PressKey(ButtonKey::Cancel);
+}
+
 void EventSystem::BeginFrame() {
     if (LayoutDue()) LayoutNow();
     if (readInputTouches) ReadInput();
+    if (readInputKeys) ReadKeys();
 }
 
 }  // namespace engine

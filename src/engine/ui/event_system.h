@@ -21,6 +21,12 @@
 // Input's, so it sees that frame's touches. Feed one source or the other, not
 // both, or each tap arrives twice.
 //
+// Keys. Space or Enter taps the topmost Submit button, Escape the topmost
+// Cancel button (Button::key), as a finger would tap its centre: only a button
+// that such a tap would reach counts, so a popup's shade over a panel takes
+// the key just as it takes a finger, and the popup's own button is the one
+// pressed. Read from Input at the start of every frame (readInputKeys).
+//
 // Frame: BeginFrame lays every canvas out (so Transforms of UI objects follow a
 // changed screen size), then routes Input's touches. The layout is skipped when
 // it could change nothing: no canvas came or went or changed its screen or
@@ -29,6 +35,7 @@
 // and new components near them all count).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -39,6 +46,7 @@
 namespace engine {
 
 class Button;
+enum class ButtonKey : uint8_t;
 class Canvas;
 class RectTransform;
 class SceneObject;
@@ -61,6 +69,8 @@ class EventSystem final : public WorldService {
     float dragThreshold = 10.f;
     // Read Input's touches each frame (when the world has an Input service).
     bool readInputTouches = true;
+    // Read Input's Space, Enter and Escape each frame (PressKey).
+    bool readInputKeys = true;
 
     // Pointer feed -------------------------------------------------------------
     void PointerDown(int pointerId, Vec2 screen);
@@ -76,6 +86,12 @@ class EventSystem final : public WorldService {
     Ref<SceneObject> TapCenterOf(const RectTransform& target);
     // Down at `from`, `steps` moves along the line, up at `to`.
     void DragAlong(Vec2 from, Vec2 to, int steps = 8);
+
+    // Taps the topmost interactable button answering that key (Submit or
+    // Cancel) that a tap at its centre reaches; returns it (nullptr: none).
+    Button* PressKey(ButtonKey key);
+    // The pointer id PressKey taps with.
+    static constexpr int kKeyPointer = -2;
 
     // The object of the topmost raycastable graphic at the point (nullptr: none).
     SceneObject* Raycast(Vec2 screen);
@@ -129,11 +145,13 @@ class EventSystem final : public WorldService {
     PointerState* Find(int pointerId);
     void Remove(int pointerId);
     void ReadInput();
+    void ReadKeys();
 
     std::vector<PointerState> pointers_;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Canvas*> sorted_;
     std::vector<UiDrawItem> items_;
+    std::vector<Ref<Button>> keyCandidates_;
     Ref<SceneObject> selected_;
     std::vector<CanvasLook> looks_;
     uint64_t laidOutAt_ = 0;

@@ -15,6 +15,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -46,6 +47,9 @@ constexpr float kMinY = 0.3f;
 constexpr float kMaxY = 1.f;
 constexpr float kTargetStep = 0.5f;
 constexpr float kBallSwing = 0.4f;
+// Screen widths a second a held steering key slides the ball as: from lane to
+// lane (three units) in about a fifth of a second.
+constexpr float kKeyScreensPerSecond = 2.f;
 }  // namespace
 
 void DragPlayer::OnCreate() {
@@ -130,15 +134,24 @@ void DragPlayer::Steer() {
     const engine::Vec3 local = ball.localPosition();
     const float y = engine::Clamp(local.y, kMinY, kMaxY);
 
-    if (!dragable || engine::Input::touchCount() < 1) return;
-    const engine::Touch touch = engine::Input::GetTouch(0);
-    if (touch.phase != engine::TouchPhase::Moved) return;
+    if (!dragable) return;
+    float d = 0.f;
+    if (engine::Input::touchCount() > 0) {
+        const engine::Touch touch = engine::Input::GetTouch(0);
+        if (touch.phase != engine::TouchPhase::Moved) return;
+        d = touch.deltaPosition.x;
+    } else {
+        // A keyboard steers like a finger sliding at a steady pace.
+        const int way = int(engine::Input::GetKey(engine::Key::Right) || engine::Input::GetKey(engine::Key::D)) -
+                        int(engine::Input::GetKey(engine::Key::Left) || engine::Input::GetKey(engine::Key::A));
+        if (way == 0) return;
+        d = float(way) * kKeyScreensPerSecond * float(screenWidth) * engine::Time::DeltaTime();
+    }
     if (screenWidth <= 0) {
         ReportOnce("the screen reported no width, steering is off");
         return;
     }
 
-    const float d = touch.deltaPosition.x;
     const float w = float(screenWidth);
     if (d < 0.f) {
         newPosX = engine::Lerp(newPosX, std::max(kLeftBound, newPosX + speed * d / w), kTargetStep);

@@ -292,12 +292,15 @@ SceneObject& BuildDailyReward(engine::Scene& scene) {
     RectTransform& claimRt = TemplateKit::Rect(window, "Claim", kMiddle, Vec2(0.f, -450.f), Vec2(520.f, 150.f));
     AddImage(claimRt, Shape(ImageShape::RoundedRect, kGreen, 50.f));
     display.claimButton = &claimRt.gameObject().AddComponent<engine::Button>();
+    display.claimButton->key = engine::ButtonKey::Submit;
     display.claimLabel = &AddText(TemplateKit::Stretch(claimRt.gameObject(), "Label"), "Claim", 70.f);
     engine::Ref<SceneObject> self(&root);
-    AddButton(window, "Close", kMiddle, Vec2(400.f, 540.f), Vec2(110.f), Shape(ImageShape::Icon, kWhite, 0.f, "close"),
-              "", 0.f, [self] {
-                  if (self) self->SetActive(false);
-              });
+    engine::Button& close =
+        AddButton(window, "Close", kMiddle, Vec2(400.f, 540.f), Vec2(110.f),
+                  Shape(ImageShape::Icon, kWhite, 0.f, "close"), "", 0.f, [self] {
+                      if (self) self->SetActive(false);
+                  });
+    close.key = engine::ButtonKey::Cancel;
     engine::DailyRewardCalendar::Current().BindDisplay(std::move(display));
     return root;
 }
@@ -402,8 +405,10 @@ SceneObject& BuildSettings(Home& home) {
     AddButton(window, "HowToPlay", kMiddle, Vec2(0.f, -300.f), Vec2(560.f, 140.f),
               Shape(ImageShape::RoundedRect, kBlue, 50.f), "How to play", 60.f,
               Call(settings, &SettingController::HTPOnClick));
-    AddButton(window, "Close", kMiddle, Vec2(360.f, 460.f), Vec2(110.f), Shape(ImageShape::Icon, kWhite, 0.f, "close"),
-              "", 0.f, Call(*home.controller, &GameController::OnCloseSetting));
+    engine::Button& close = AddButton(window, "Close", kMiddle, Vec2(360.f, 460.f), Vec2(110.f),
+                                      Shape(ImageShape::Icon, kWhite, 0.f, "close"), "", 0.f,
+                                      Call(*home.controller, &GameController::OnCloseSetting));
+    close.key = engine::ButtonKey::Cancel;
 
     SceneObject& htp = FullPanel(panel, "HowToPlayPanel", kNight, 0.f);
     SceneObject& htpWindow = Window(htp, Vec2(960.f, 1000.f), "How to play");
@@ -411,8 +416,11 @@ SceneObject& BuildSettings(Home& home) {
           "Hold and drag to steer the ball.\n\nHit only balls of your own colour.\n\nColour planes change your "
           "colour.\n\nStar points light the song's stars.",
           44.f, false);
-    AddButton(htpWindow, "Close", kMiddle, Vec2(0.f, -380.f), Vec2(400.f, 130.f),
-              Shape(ImageShape::RoundedRect, kGreen, 50.f), "OK", 60.f, Call(settings, &SettingController::CloseHTP));
+    engine::Button& htpOk =
+        AddButton(htpWindow, "Close", kMiddle, Vec2(0.f, -380.f), Vec2(400.f, 130.f),
+                  Shape(ImageShape::RoundedRect, kGreen, 50.f), "OK", 60.f,
+                  Call(settings, &SettingController::CloseHTP));
+    htpOk.key = engine::ButtonKey::SubmitAndCancel;
     settings.HTPPanel = &htp;
     htp.SetActive(false);
     panel.SetActive(false);
@@ -500,8 +508,10 @@ SceneObject& BuildShop(Home& home) {
                                     shop.PriceTextRoad, shop.watchVidRoad);
     shop.selectRoadBtn->SetActive(false);
 
-    AddButton(window, "Close", kMiddle, Vec2(410.f, 560.f), Vec2(110.f), Shape(ImageShape::Icon, kWhite, 0.f, "close"),
-              "", 0.f, Call(*home.controller, &GameController::OnCloseShop));
+    engine::Button& close = AddButton(window, "Close", kMiddle, Vec2(410.f, 560.f), Vec2(110.f),
+                                      Shape(ImageShape::Icon, kWhite, 0.f, "close"), "", 0.f,
+                                      Call(*home.controller, &GameController::OnCloseShop));
+    close.key = engine::ButtonKey::Cancel;
     panel.SetActive(false);
     home.controller->shopPanelTrf = &panelRt;
     return panel;
@@ -559,8 +569,10 @@ SceneObject& BuildAchievements(Home& home) {
         tick.gameObject().SetActive(false);
         home.achievements->_achivementObj.emplace_back(&o);
     }
-    AddButton(window, "Close", kMiddle, Vec2(410.f, 760.f), Vec2(110.f), Shape(ImageShape::Icon, kWhite, 0.f, "close"),
-              "", 0.f, Call(*home.controller, &GameController::AchieveBtnOff));
+    engine::Button& close = AddButton(window, "Close", kMiddle, Vec2(410.f, 760.f), Vec2(110.f),
+                                      Shape(ImageShape::Icon, kWhite, 0.f, "close"), "", 0.f,
+                                      Call(*home.controller, &GameController::AchieveBtnOff));
+    close.key = engine::ButtonKey::Cancel;
     panel.SetActive(false);
     return panel;
 }

@@ -136,9 +136,11 @@ EndScreenParts AddEndScreenParts(SceneObject& panel, engine::Color sparkleColor)
                       Shape(engine::ImageShape::RoundedRect, kGold, 50.f), "x2 Coins", 70.f);
     p.replay = &AddButton(panel, "Replay", Vec2(0.5f), Vec2(-220.f, -320.f), Vec2(380.f, 150.f),
                           Shape(engine::ImageShape::RoundedRect, kGreen, 50.f), "Replay", 62.f);
+    p.replay->key = engine::ButtonKey::Submit;
     p.home = &AddButton(panel, "Home", Vec2(0.5f), Vec2(220.f, -320.f), Vec2(380.f, 150.f),
                         Shape(engine::ImageShape::RoundedRect, engine::Color{0.25f, 0.5f, 1.f, 1.f}, 50.f), "Home",
                         62.f);
+    p.home->key = engine::ButtonKey::Cancel;
     // Stars on both sides of the coins, clear of the number, the song and the offer.
     engine::RectTransform& sparkle = TemplateKit::Stretch(panel, "Sparkle");
     struct SparkleStar {
@@ -272,7 +274,9 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
 
         engine::RectTransform& firstTap = TemplateKit::Stretch(root, "FirstTap");
         AddImage(firstTap, Shape(engine::ImageShape::Rect, engine::Color::Clear()));
-        firstTap.gameObject().AddComponent<engine::Button>().onClick.AddListener([self] {
+        engine::Button& start = firstTap.gameObject().AddComponent<engine::Button>();
+        start.key = engine::ButtonKey::Submit;
+        start.onClick.AddListener([self] {
             if (self) self->FisrtTap();
         });
         AddText(TemplateKit::Rect(firstTap.gameObject(), "TapCaption", Vec2(0.5f, 0.f), Vec2(0.f, 150.f),
@@ -289,6 +293,7 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
                                       240.f);
         engine::Button& cont = AddButton(panel, "Continue", Vec2(0.5f), Vec2(0.f, -120.f), Vec2(620.f, 170.f),
                                          Shape(engine::ImageShape::RoundedRect, kGreen, 50.f), "Continue", 76.f);
+        cont.key = engine::ButtonKey::Submit;
         cont.onClick.AddListener([self] {
             if (self) self->ContinueOnClick();
         });
@@ -296,6 +301,7 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
             TemplateKit::Rect(panel, "NoThanks", Vec2(0.5f), Vec2(0.f, -340.f), Vec2(460.f, 110.f));
         AddImage(noThanksRt, Shape(engine::ImageShape::Rect, engine::Color::Clear()));
         engine::Button& noThanksBtn = noThanksRt.gameObject().AddComponent<engine::Button>();
+        noThanksBtn.key = engine::ButtonKey::Cancel;
         engine::Text& noThanksText = AddText(TemplateKit::Stretch(noThanksRt.gameObject(), "Label"), "No thanks", 56.f,
                                              false);
         noThanksText.SetAlpha(0.f);

@@ -114,7 +114,9 @@ engine::Button& CloseButton(SceneObject& window, Vec2 windowSize) {
     engine::Image& icon =
         Picture(Box(o, "Icon", Vec2(0.f), Vec2(kSize * 0.46f)), ImageShape::Icon, kCloseIcon);
     icon.sprite.iconName = "close";
-    return o.AddComponent<engine::Button>();
+    engine::Button& button = o.AddComponent<engine::Button>();
+    button.key = engine::ButtonKey::Cancel;
+    return button;
 }
 
 // The round badge on the window's top edge, with a mark in it.
@@ -175,6 +177,7 @@ void BuildConfirm(SceneObject& root) {
                         "No", kQuietLabel);
     panel.btnYes = &Pill(window, "BtnYes", Vec2(196.f, -225.f), Vec2(352.f, kButtonHeight), kBlue,
                          "Yes", kWhite);
+    panel.btnYes->key = engine::ButtonKey::Submit;
     panel.btnClose = &CloseButton(window, kSize);
 }
 
@@ -185,6 +188,7 @@ void BuildNotice(SceneObject& root) {
     Badge(window, kSize.y, "!");
     panel.btnYes =
         &Pill(window, "BtnYes", Vec2(0.f, -215.f), Vec2(480.f, kButtonHeight), kBlue, "OK", kWhite);
+    panel.btnYes->key = engine::ButtonKey::SubmitAndCancel;
 }
 
 void BuildRate(SceneObject& root) {
@@ -195,6 +199,7 @@ void BuildRate(SceneObject& root) {
     StarRow(window, 130.f);
     panel.btnYes = &Pill(window, "BtnYes", Vec2(0.f, -215.f), Vec2(560.f, kButtonHeight), kGold,
                          "Rate now", kGoldDeep);
+    panel.btnYes->key = engine::ButtonKey::Submit;
     panel.btnNo = &TextButton(window, "BtnNo", Vec2(0.f, -358.f), Vec2(360.f, 96.f), "Later");
     panel.btnClose = &CloseButton(window, kSize);
 }

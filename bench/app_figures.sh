@@ -2,7 +2,8 @@
 # The app's own figures under Xvfb, from a release build:
 #   1. start-up: time from process start to the first home-screen frame on
 #      screen (the app's --stats line), for a first launch (empty save) and the
-#      median of five later launches;
+#      median of five later launches, and one launch with Mesa's shader cache
+#      switched off;
 #   2. memory: peak resident memory (VmHWM) of a two-minute windowed run of the
 #      first song, played by --autoplay (which replays after each win), as the
 #      app reports it and as /usr/bin/time -v measures it.
@@ -48,6 +49,10 @@ later=()
 for _ in 1 2 3 4 5; do later+=("$(startup "$work/first")"); done
 median=$(printf '%s\n' "${later[@]}" | sort -n | sed -n 3p)
 echo "start-up to the first home frame: first launch ${first} ms; later launches median ${median} ms (${later[*]})"
+# Mesa keeps compiled shaders on disk between launches; the very first launch
+# on a machine compiles every program the boot and home screens draw with.
+cold=$(MESA_SHADER_CACHE_DISABLE=true startup "$work/first")
+echo "start-up with Mesa's shader cache off (a machine's very first launch): ${cold} ms"
 
 /usr/bin/time -v -o "$work/time.txt" "$app" --scene 1 --autoplay --stats --run-for "$seconds" \
     --save-dir "$work/run" 2>/dev/null | grep '^stats:' || true

@@ -17,7 +17,9 @@ int PlaySceneNumber(const std::string& sceneName, int songs) {
     int number = 0;
     const char* end = sceneName.data() + sceneName.size();
     const auto [ptr, ec] = std::from_chars(sceneName.data(), end, number);
-    return ec == std::errc() && ptr == end && number >= 1 && number <= songs ? number : 0;
+    // The scene is named by the number as written out ("3", never "03").
+    const bool asWritten = ec == std::errc() && ptr == end && std::to_string(number) == sceneName;
+    return asWritten && number >= 1 && number <= songs ? number : 0;
 }
 
 AutoPlayer::AutoPlayer(AutoPlay mode, std::vector<std::string> charts)

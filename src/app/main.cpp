@@ -48,6 +48,12 @@ std::optional<std::vector<std::string>> StartGame(engine::World& world, const ch
     // The game starts in the boot scene (build index 0), which loads Home.
     const std::string first =
         !app.scene.empty() ? app.scene : world.BuildIndexOf("Boot") >= 0 ? "Boot" : "Home";
+    // A name outside the build list is refused before anything is stored.
+    if (world.BuildIndexOf(first) < 0) {
+        engine::Log::Error("Scene '" + first + "' is not in the build list (Boot, Home, or a song's number 1 to " +
+                           std::to_string(charts.size()) + ")");
+        return std::nullopt;
+    }
     // A song's scene started from the command line gets what the song list
     // hands a run (the song, its title, speed and the ball's first colour);
     // without it the ball would have no colour and every ball would be a miss.

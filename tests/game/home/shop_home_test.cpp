@@ -13,13 +13,9 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
-#include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/platform/ad_network_sdk.h"
-#include "engine/platform/ad_placement_sdk.h"
-#include "engine/platform/ad_sdk_config.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -28,9 +24,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ads/admod_advertisement.h"
-#include "game/ads/ads_data.h"
-#include "game/ads/check_day.h"
-#include "game/ads/placement_ads_data.h"
 #include "game/ads/placement_advertisement.h"
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
@@ -40,7 +33,7 @@
 #include "game/home/item_shop_so.h"
 #include "game/home/shop_controller.h"
 #include "game/run/game_manager.h"
-#include "game/ui/popup_templates.h"
+#include "../ad_test_setup.h"
 
 namespace {
 
@@ -52,17 +45,6 @@ engine::AudioClipPtr SilentClip() {
     clip->sampleRate = 22050;
     clip->samples.assign(22050, 0.f);
     return clip;
-}
-
-engine::AdSdkConfig QuickNetwork(int fill) {
-    engine::AdSdkConfig c;
-    c.initializeSeconds = 0.1f;
-    c.loadSeconds = 0.2f;
-    c.fillRatePercent = fill;
-    c.retrySeconds = 30.f;
-    c.rewardedSeconds = 2.f;
-    c.placements = {{"video", 1.f}, {"rewardedVideo", 2.f}};
-    return c;
 }
 
 struct Design {
@@ -90,31 +72,12 @@ struct TabParts {
 class ShopHome {
   public:
     explicit ShopHome(Design d) : design(std::move(d)) {
-        VariRivove::Ads::CheckDay::NumInDay = 0;
         world.AddSceneToBuild("Boot", [](engine::Scene&) {});
         world.AddSceneToBuild("Home", [this](engine::Scene& s) { Build(s); });
-        if (design.ads) {
-            VariRivove::UI::PopupTemplates::Register();
-            engine::Resources::Add<engine::AdSdkConfig>(
-                engine::AdNetworkSdk::kConfigName,
-                std::make_shared<engine::AdSdkConfig>(QuickNetwork(design.adFill)));
-            engine::Resources::Add<engine::AdSdkConfig>(
-                engine::AdPlacementSdk::kConfigName,
-                std::make_shared<engine::AdSdkConfig>(QuickNetwork(design.adFill)));
-            VariRivove::Ads::AdsData admob;
-            admob.idAndroid = "app-1";
-            admob.videoReward = {true, "unit-rewarded", ""};
-            engine::Resources::Add<VariRivove::Ads::AdsData>(
-                "AdmodData", std::make_shared<VariRivove::Ads::AdsData>(admob));
-            VariRivove::Ads::PlacementAdsData placement;
-            placement.idAndroid = "game-7";
-            engine::Resources::Add<VariRivove::Ads::PlacementAdsData>(
-                "PlacementAdsData", std::make_shared<VariRivove::Ads::PlacementAdsData>(placement));
-        }
+        if (design.ads) ad_test::AddQuickAds(design.adFill);
         if (design.saved) design.saved(world.store());
         Open();
     }
-    ~ShopHome() { VariRivove::Ads::CheckDay::NumInDay = 0; }
 
     // Loads the home scene (again) and lets its first frames run.
     void Open() {
@@ -146,6 +109,7 @@ class ShopHome {
     engine::LogCapture log;
     Design design;
     engine::World world;
+    ad_test::FreshVideoCount videoCount;
     engine::Ref<GameManager> manager;
     engine::Ref<engine::Text> coinText;
     engine::Ref<engine::AudioSource> effects;

@@ -16,13 +16,9 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
-#include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/platform/ad_network_sdk.h"
-#include "engine/platform/ad_placement_sdk.h"
-#include "engine/platform/ad_sdk_config.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -31,9 +27,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ads/admod_advertisement.h"
-#include "game/ads/ads_data.h"
-#include "game/ads/check_day.h"
-#include "game/ads/placement_ads_data.h"
 #include "game/ads/placement_advertisement.h"
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
@@ -44,7 +37,7 @@
 #include "game/home/button_song.h"
 #include "game/home/game_controller.h"
 #include "game/run/game_manager.h"
-#include "game/ui/popup_templates.h"
+#include "../ad_test_setup.h"
 
 namespace {
 
@@ -82,21 +75,9 @@ struct Design {
     std::vector<int> colours{1, 0, 2, 1, 0};
 };
 
-engine::AdSdkConfig QuickNetwork(int fill) {
-    engine::AdSdkConfig c;
-    c.initializeSeconds = 0.1f;
-    c.loadSeconds = 0.2f;
-    c.fillRatePercent = fill;
-    c.retrySeconds = 30.f;
-    c.rewardedSeconds = 2.f;
-    c.placements = {{"video", 1.f}, {"rewardedVideo", 2.f}};
-    return c;
-}
-
 class SongListHome {
   public:
     explicit SongListHome(Design d) : design(std::move(d)), world(Options(design)) {
-        VariRivove::Ads::CheckDay::NumInDay = 0;
         for (size_t i = 0; i < design.offers.size(); ++i) {
             auto song = std::make_shared<ButtonSong>();
             song->songName = "Song " + std::to_string(i);
@@ -112,30 +93,12 @@ class SongListHome {
         world.AddSceneToBuild("Home", [this](engine::Scene& s) { Build(s); });
         for (size_t i = 0; i < songs.size(); ++i)
             world.AddSceneToBuild(std::to_string(i + 1), [](engine::Scene&) {});
-        if (design.ads) {
-            VariRivove::UI::PopupTemplates::Register();
-            engine::Resources::Add<engine::AdSdkConfig>(
-                engine::AdNetworkSdk::kConfigName,
-                std::make_shared<engine::AdSdkConfig>(QuickNetwork(design.adFill)));
-            engine::Resources::Add<engine::AdSdkConfig>(
-                engine::AdPlacementSdk::kConfigName,
-                std::make_shared<engine::AdSdkConfig>(QuickNetwork(design.adFill)));
-            VariRivove::Ads::AdsData admob;
-            admob.idAndroid = "app-1";
-            admob.videoReward = {true, "unit-rewarded", ""};
-            engine::Resources::Add<VariRivove::Ads::AdsData>(
-                "AdmodData", std::make_shared<VariRivove::Ads::AdsData>(admob));
-            VariRivove::Ads::PlacementAdsData placement;
-            placement.idAndroid = "game-7";
-            engine::Resources::Add<VariRivove::Ads::PlacementAdsData>(
-                "PlacementAdsData", std::make_shared<VariRivove::Ads::PlacementAdsData>(placement));
-        }
+        if (design.ads) ad_test::AddQuickAds(design.adFill);
         if (design.saved) design.saved(world.store());
         world.LoadSceneNow("Home");
         // First frames, the star count and the home music.
         world.RunFor(0.5f);
     }
-    ~SongListHome() { VariRivove::Ads::CheckDay::NumInDay = 0; }
 
     ButtonChoseScript& Button(int i) { return *buttons.at(size_t(i)).Get(); }
     void Tap(int i) {
@@ -157,6 +120,7 @@ class SongListHome {
     engine::LogCapture log;
     Design design;
     engine::World world;
+    ad_test::FreshVideoCount videoCount;
     std::vector<std::shared_ptr<ButtonSong>> songs;
     engine::Ref<GameManager> manager;
     engine::Ref<engine::AudioSource> runMusic;

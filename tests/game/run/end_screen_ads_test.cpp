@@ -11,12 +11,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/ad_network_sdk.h"
 #include "engine/platform/ad_placement_sdk.h"
-#include "engine/platform/ad_sdk_config.h"
 #include "engine/platform/ad_video_overlay.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -24,14 +22,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ads/admod_advertisement.h"
-#include "game/ads/ads_data.h"
-#include "game/ads/check_day.h"
-#include "game/ads/placement_ads_data.h"
 #include "game/ads/placement_advertisement.h"
 #include "game/run/game_manager.h"
 #include "game/ui/frame_show.h"
 #include "game/ui/panel_confirm.h"
-#include "game/ui/popup_templates.h"
+#include "../ad_test_setup.h"
 
 namespace {
 
@@ -46,37 +41,10 @@ struct Stage {
     bool adapters = true;
 };
 
-// Loads answer in 0.2 s; rewarded videos last 2 s on both networks.
-engine::AdSdkConfig Network(int fill) {
-    engine::AdSdkConfig c;
-    c.initializeSeconds = 0.1f;
-    c.loadSeconds = 0.2f;
-    c.fillRatePercent = fill;
-    c.retrySeconds = 30.f;
-    c.rewardedSeconds = 2.f;
-    c.placements = {{"video", 1.f}, {"rewardedVideo", 2.f}};
-    return c;
-}
-
+// On the quick networks: loads answer in 0.2 s, rewarded videos last 2 s.
 struct AdScene {
     explicit AdScene(Stage stage = {}) {
-        VariRivove::Ads::CheckDay::NumInDay = 0;
-        VariRivove::UI::PopupTemplates::Register();
-        engine::Resources::Add<engine::AdSdkConfig>(
-            engine::AdNetworkSdk::kConfigName,
-            std::make_shared<engine::AdSdkConfig>(Network(stage.fill)));
-        engine::Resources::Add<engine::AdSdkConfig>(
-            engine::AdPlacementSdk::kConfigName,
-            std::make_shared<engine::AdSdkConfig>(Network(stage.fill)));
-        VariRivove::Ads::AdsData admob;
-        admob.idAndroid = "app-1";
-        admob.videoReward = {true, "unit-rewarded", ""};
-        engine::Resources::Add<VariRivove::Ads::AdsData>(
-            "AdmodData", std::make_shared<VariRivove::Ads::AdsData>(admob));
-        VariRivove::Ads::PlacementAdsData placement;
-        placement.idAndroid = "game-7";
-        engine::Resources::Add<VariRivove::Ads::PlacementAdsData>(
-            "PlacementAdsData", std::make_shared<VariRivove::Ads::PlacementAdsData>(placement));
+        ad_test::AddQuickAds(stage.fill);
         {
             engine::World::BuildScope build(world);
             manager = &world.CreateObject("GameManager").AddComponent<GameManager>();
@@ -88,7 +56,6 @@ struct AdScene {
         }
         world.RunFor(0.5f);  // the networks' first loads are in
     }
-    ~AdScene() { VariRivove::Ads::CheckDay::NumInDay = 0; }
 
     // The open popups, front last.
     std::vector<PanelConfirm*> Open() {
@@ -115,6 +82,7 @@ struct AdScene {
 
     engine::LogCapture log;
     engine::World world;
+    ad_test::FreshVideoCount videoCount;
     GameManager* manager = nullptr;
 };
 

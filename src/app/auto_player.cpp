@@ -37,6 +37,8 @@ void AutoPlayer::BeforeFrame(engine::World& world) {
         tapped_ = false;
         wonAt_ = -1.0;
         replayed_ = false;
+        // The old run's finger comes up, so that no scripted touch outlives it.
+        if (pilot_) pilot_->Release(world);
         pilot_.reset();
         chart_.reset();
     }

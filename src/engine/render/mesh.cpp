@@ -2,11 +2,14 @@
 // play. The sphere is a latitude/longitude sphere (a seam column of duplicate
 // vertices keeps its uv continuous); its pole rows collapse to single
 // triangles, so a sphere of s segments and r rings has 2 s (r - 1) triangles.
+// The ring is a torus with seam rows and columns of its own: its uv wraps once
+// around the ring (u) and once around the tube (v).
 #include "engine/render/mesh.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 #include <glm/common.hpp>
@@ -138,6 +141,60 @@ std::shared_ptr<const Mesh> Mesh::Quad() {
         return Create("Quad", std::move(v), std::move(idx));
     }();
     return quad;
+}
+
+std::shared_ptr<const Mesh> Mesh::Ring(int segments, int sides, float thickness) {
+    const std::string name = "Ring" + std::to_string(segments) + "x" + std::to_string(sides) + "~" +
+                             std::to_string(thickness);
+    auto fail = [&name](const std::string& fault) { throw Error("Mesh '" + name + "': " + fault); };
+    if (segments < 3) fail("a ring needs at least 3 segments, not " + std::to_string(segments));
+    if (sides < 3) fail("a tube needs at least 3 sides, not " + std::to_string(sides));
+    // Past 0.5 the tube would cross the axis and the ring turn inside out.
+    if (!(thickness > 0.f && thickness <= 0.5f))
+        fail("thickness " + std::to_string(thickness) + " is outside (0, 0.5]");
+
+    // Templates ask for their ring on every copy they build, possibly from
+    // several worlds at once: one mesh per shape, so the renderer uploads it once.
+    struct Made {
+        int segments, sides;
+        float thickness;
+        std::shared_ptr<const Mesh> mesh;
+    };
+    static std::mutex lock;
+    static std::vector<Made> made;
+    const std::lock_guard<std::mutex> guard(lock);
+    for (const Made& m : made)
+        if (m.segments == segments && m.sides == sides && m.thickness == thickness) return m.mesh;
+
+    const float tube = thickness * 0.5f;
+    const float centre = 0.5f - tube;  // radius of the tube's centre line
+    std::vector<MeshVertex> v;
+    v.reserve(size_t(segments + 1) * size_t(sides + 1));
+    for (int i = 0; i <= segments; ++i) {
+        const float u = 2.f * kPi * float(i) / float(segments);
+        const Vec3 out(std::cos(u), std::sin(u), 0.f);
+        for (int j = 0; j <= sides; ++j) {
+            const float a = 2.f * kPi * float(j) / float(sides);
+            const Vec3 n = std::cos(a) * out + std::sin(a) * kVec3Forward;
+            v.push_back({centre * out + tube * n, n,
+                         Vec2(float(i) / float(segments), float(j) / float(sides))});
+        }
+    }
+    // Stepping around the ring and then around the tube turns toward the
+    // outside of the tube: (p00, p10, p01) faces along the normals.
+    std::vector<uint16_t> idx;
+    idx.reserve(size_t(segments) * size_t(sides) * 6);
+    const int columns = sides + 1;
+    auto at = [columns](int i, int j) { return uint16_t(i * columns + j); };
+    for (int i = 0; i < segments; ++i)
+        for (int j = 0; j < sides; ++j) {
+            const uint16_t p00 = at(i, j), p10 = at(i + 1, j), p01 = at(i, j + 1),
+                           p11 = at(i + 1, j + 1);
+            idx.insert(idx.end(), {p00, p10, p01, p10, p11, p01});
+        }
+    // Create refuses a ring too fine for 16-bit indices, naming it.
+    made.push_back({segments, sides, thickness, Create(name, std::move(v), std::move(idx))});
+    return made.back().mesh;
 }
 
 std::shared_ptr<const Mesh> Mesh::Create(std::string name, std::vector<MeshVertex> vertices,

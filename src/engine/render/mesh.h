@@ -11,6 +11,12 @@
 //   Plane()      10 x 10 in x/z, normal +y, 10 x 10 cells (so per-vertex fog
 //                and light still vary across a long road piece).
 //   Quad()       1 x 1 in x/y, normal -z: it faces a camera looking along +z.
+//   Ring(segments, sides, thickness)
+//                a torus about the z axis, standing in x/y like the quad:
+//                outer diameter 1, a round tube `thickness` across (the hole
+//                is 1 - 2 thickness wide), `segments` steps around the ring
+//                and `sides` around the tube: 2 x segments x sides triangles.
+//                Made once per distinct set of arguments and shared.
 //
 // Winding: a triangle (a, b, c) faces the way cross(b - a, c - a) points, as
 // the plain vector formula computes it, i.e. along the vertex normals.
@@ -48,6 +54,9 @@ class Mesh {
     static std::shared_ptr<const Mesh> Box();
     static std::shared_ptr<const Mesh> Plane();
     static std::shared_ptr<const Mesh> Quad();
+    // segments and sides of at least 3, thickness in (0, 0.5]; anything else
+    // is a programming error: throws engine::Error naming the bad argument.
+    static std::shared_ptr<const Mesh> Ring(int segments, int sides, float thickness);
 
     // A mesh made in code. `lods` are coarser stand-ins, nearest first. Bad
     // data (an index past the vertices, a count that is not a multiple of 3,

@@ -1,6 +1,7 @@
 // The scenery's templates: the road itself and what goes on around it. None of
 // them can touch the ball (no collider on a layer the ball meets); pooled
 // ones carry the despawner's handle where the despawner should let them go.
+#include <cmath>
 #include <string>
 
 #include "engine/core/resources.h"
@@ -12,6 +13,7 @@
 #include "game/run/road_script.h"
 #include "game/run/rotate_portal.h"
 #include "game/run/space_ship_side.h"
+#include "game/run/spawn_trail.h"
 #include "game/scenes/run_templates.h"
 #include "game/scenes/template_kit.h"
 
@@ -22,6 +24,15 @@ namespace {
 constexpr float kRoadWidth = RunTemplates::kRoadRight - RunTemplates::kRoadLeft;
 constexpr float kRoadMiddle = (RunTemplates::kRoadRight + RunTemplates::kRoadLeft) * 0.5f;
 constexpr float kPlaneMeshSize = 10.f;
+// How far a road piece's borders reach past the road's edges.
+constexpr float kBorderReach = 0.2f;
+// The portal's hoop: a round tube this thick, this far clear of the road;
+// 24 segments keep it round even when it fills the screen, at a few hundred
+// triangles.
+constexpr float kPortalTube = 1.4f;
+constexpr float kPortalClearance = 0.5f;
+constexpr int kPortalSegments = 24;
+constexpr int kPortalSides = 8;
 }  // namespace
 
 engine::TemplatePtr RunTemplates::MakeRoadPiece(float length) {
@@ -83,8 +94,18 @@ engine::TemplatePtr RunTemplates::MakePortal() {
     return TemplateKit::Make("Run/Portal", [](SceneObject& root) {
         // The despawner fades the portal's own renderer, so it sits on the root.
         TemplateKit::DespawnHandle(root, DisSpawnObject::kDispawnPortalTag);
-        root.transform().SetLocalScale(Vec3(9.f, 9.f, 0.4f));
-        engine::MeshRenderer& r = TemplateKit::Renderer(root, engine::Mesh::Sphere(1), "Portal");
+        // A hoop the road runs through: it hangs kPortalAt.y over the road's
+        // middle, so its hole must clear the road's far corners (borders
+        // included); its foot dips under the road, which hides it there. The
+        // despawner's handle grows with the scale: its wall still dwarfs it.
+        const float halfRoad = kRoadWidth * 0.5f + kBorderReach;
+        const float height = SpawnTrail::kPortalAt.y;
+        const float hole = std::sqrt(height * height + halfRoad * halfRoad) + kPortalClearance;
+        const float across = 2.f * (hole + kPortalTube);
+        root.transform().SetLocalScale(Vec3(across));
+        engine::MeshRenderer& r = TemplateKit::Renderer(
+            root, engine::Mesh::Ring(kPortalSegments, kPortalSides, kPortalTube / across),
+            "Portal");
         r.SetSharedMaterials({r.sharedMaterial(), engine::Resources::Load<engine::Material>("PortalRim")});
         root.AddComponent<RotatePortal>();
     });

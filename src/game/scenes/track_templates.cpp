@@ -5,7 +5,11 @@
 // (a hit of the player's colour reads it), coins too, planes their
 // ChangeColorPlane. The despawner's handle on each pooled root lives on a
 // layer the ball never meets.
+#include <cmath>
 #include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
 
 #include "engine/core/scene_object.h"
 #include "engine/math/quaternion.h"
@@ -35,6 +39,57 @@ namespace {
 constexpr float kBallRadius = 0.5f;
 constexpr float kRoadWidth = RunTemplates::kRoadRight - RunTemplates::kRoadLeft;
 constexpr float kRoadMiddle = (RunTemplates::kRoadRight + RunTemplates::kRoadLeft) * 0.5f;
+
+// The star point's gate: posts this far outside the road, beams this thick.
+constexpr float kGateHeight = 3.4f;
+constexpr float kGateBeam = 0.3f;
+constexpr float kGateInset = 0.35f;
+
+// A five-pointed star 1 across (tip to centre 0.5), a slab facing the ball
+// (-z) and away, with flat-shaded edges so the light catches its points.
+engine::MeshPtr StarMesh() {
+    static const engine::MeshPtr star = [] {
+        constexpr int kCorners = 10;
+        constexpr float kOuter = 0.5f, kInner = 0.21f, kHalfDepth = 0.08f;
+        Vec3 rim[kCorners];
+        for (int k = 0; k < kCorners; ++k) {
+            const float a = engine::kPi * (0.5f + float(k) / 5.f);  // a point straight up first
+            const float r = k % 2 == 0 ? kOuter : kInner;
+            rim[k] = Vec3(r * std::cos(a), r * std::sin(a), 0.f);
+        }
+        std::vector<engine::MeshVertex> v;
+        std::vector<uint16_t> idx;
+        auto add = [&v](Vec3 p, Vec3 n) {
+            v.push_back({p, n, engine::Vec2(p.x + 0.5f, p.y + 0.5f)});
+            return uint16_t(v.size() - 1);
+        };
+        for (float side : {-1.f, 1.f}) {
+            const Vec3 n(0.f, 0.f, side), lift(0.f, 0.f, side * kHalfDepth);
+            const uint16_t centre = add(lift, n);
+            const auto first = uint16_t(v.size());
+            for (const Vec3& p : rim) add(p + lift, n);
+            // The rim runs anticlockwise as the ball sees it, so the front's
+            // fan turns against it and the back's with it.
+            for (int k = 0; k < kCorners; ++k) {
+                const auto a = uint16_t(first + k), b = uint16_t(first + (k + 1) % kCorners);
+                if (side < 0.f)
+                    idx.insert(idx.end(), {centre, b, a});
+                else
+                    idx.insert(idx.end(), {centre, a, b});
+            }
+        }
+        for (int k = 0; k < kCorners; ++k) {
+            const Vec3 a = rim[k], b = rim[(k + 1) % kCorners];
+            const Vec3 front(0.f, 0.f, -kHalfDepth), back(0.f, 0.f, kHalfDepth);
+            const Vec3 n = glm::normalize(glm::cross(b - a, back - front));
+            const uint16_t p0 = add(a + front, n), p1 = add(b + front, n), p2 = add(b + back, n),
+                           p3 = add(a + back, n);
+            idx.insert(idx.end(), {p0, p1, p2, p0, p2, p3});
+        }
+        return engine::Mesh::Create("Star", std::move(v), std::move(idx));
+    }();
+    return star;
+}
 
 // A ball of the road: a sphere the ball can hit, with its speed marker.
 SceneObject& Ball(SceneObject& parent, const char* name, const char* tag) {
@@ -156,12 +211,27 @@ engine::TemplatePtr RunTemplates::MakeColorPlane() {
 
 engine::TemplatePtr RunTemplates::MakeStarPoint() {
     return TemplateKit::Make("Run/StarPoint", [](SceneObject& root) {
+        // A gate over the road with the star it awards hanging in it. Seen
+        // from afar it stands where the HUD's stars are drawn, so it must be
+        // solid and coloured: a pale or additive look there reads as part of
+        // the HUD (additive saturates to white over the pale sky).
         root.tag = "StarPoint";
         TemplateKit::Box(root, Vec3(kRoadWidth, 3.f, 0.3f), RunLayers::kDefault, Vec3(kRoadMiddle, 1.5f, 0.f));
-        SceneObject& star = TemplateKit::Child(root, "Star", Vec3(kRoadMiddle, 2.4f, 0.f), Vec3(0.8f));
-        TemplateKit::Renderer(star, engine::Mesh::Sphere(1), "StarPoint");
-        SceneObject& bar = TemplateKit::Child(root, "Bar", Vec3(kRoadMiddle, 3.2f, 0.f), Vec3(kRoadWidth, 0.08f, 0.08f));
-        TemplateKit::Renderer(bar, engine::Mesh::Box(), "StarPoint");
+        SceneObject& star =
+            TemplateKit::Child(root, "Star", Vec3(kRoadMiddle, 2.2f, 0.f), Vec3(1.5f));
+        TemplateKit::Renderer(star, StarMesh(), "StarPoint");
+        // Posts just outside the borders, so the ball never seems to run into one.
+        for (float x :
+             {RunTemplates::kRoadLeft - kGateInset, RunTemplates::kRoadRight + kGateInset}) {
+            SceneObject& post = TemplateKit::Child(root, x < 0.f ? "PostL" : "PostR",
+                                                   Vec3(x, kGateHeight * 0.5f, 0.f),
+                                                   Vec3(kGateBeam, kGateHeight, kGateBeam));
+            TemplateKit::Renderer(post, engine::Mesh::Box(), "StarGate");
+        }
+        const float span = kRoadWidth + 2.f * kGateInset + kGateBeam;
+        SceneObject& bar = TemplateKit::Child(root, "Bar", Vec3(kRoadMiddle, kGateHeight, 0.f),
+                                              Vec3(span, kGateBeam, kGateBeam));
+        TemplateKit::Renderer(bar, engine::Mesh::Box(), "StarGate");
     });
 }
 

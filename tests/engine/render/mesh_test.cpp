@@ -1,6 +1,8 @@
 // The built-in shapes: detail per level, winding, bounds, sharing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -42,8 +44,9 @@ TEST(RenderMesh, ShapesAreMadeOnceAndSphereCarriesItsLevels) {
 // Front faces point along cross(b - a, c - a): the renderer's face culling and
 // the lighting both depend on every shape agreeing with its normals.
 TEST(RenderMesh, EveryTriangleFacesAlongItsNormals) {
-    for (const auto& mesh : {Mesh::Sphere(0), Mesh::Sphere(1), Mesh::Sphere(2), Mesh::Box(),
-                             Mesh::Plane(), Mesh::Quad()}) {
+    for (const auto& mesh :
+         {Mesh::Sphere(0), Mesh::Sphere(1), Mesh::Sphere(2), Mesh::Box(), Mesh::Plane(),
+          Mesh::Quad(), Mesh::Ring(24, 6, 0.1f), Mesh::Ring(3, 3, 0.5f)}) {
         SCOPED_TRACE(mesh->name());
         const auto& v = mesh->vertices();
         const auto& idx = mesh->indices();
@@ -67,6 +70,64 @@ TEST(RenderMesh, ShapesHaveTheirDocumentedSizeAndFacing) {
     EXPECT_EQ(Mesh::Quad()->vertices().front().normal, -kVec3Forward)
         << "a quad faces a camera looking along +z";
     EXPECT_EQ(Mesh::Quad()->triangleCount(), 2);
+}
+
+// A ring is what the road passes through: its outer size, the clear hole and
+// normals that point out of the tube are what the portal's scale and its
+// shading are worked out from.
+TEST(RenderMesh, RingIsARoundTubeAroundAClearHole) {
+    struct Case {
+        int segments, sides;
+        float thickness;
+    };
+    for (const Case c : {Case{32, 8, 0.08f}, Case{4, 4, 0.4f}, Case{12, 12, 0.25f}}) {
+        SCOPED_TRACE(std::to_string(c.segments) + " x " + std::to_string(c.sides) + ", thickness " +
+                     std::to_string(c.thickness));
+        const auto ring = Mesh::Ring(c.segments, c.sides, c.thickness);
+        EXPECT_EQ(ring->triangleCount(), 2 * c.segments * c.sides);
+        EXPECT_EQ(ring->vertices().size(), size_t((c.segments + 1) * (c.sides + 1)))
+            << "one seam row and column for the uv";
+        const float tube = c.thickness * 0.5f;
+        const float centreLine = 0.5f - tube;
+        for (const MeshVertex& v : ring->vertices()) {
+            ASSERT_NEAR(glm::length(v.normal), 1.f, 1e-5f);
+            const Vec2 across(v.position.x, v.position.y);
+            ASSERT_GE(glm::length(across), 0.5f - c.thickness - 1e-5f) << "a vertex in the hole";
+            const Vec3 onLine = Vec3(glm::normalize(across) * centreLine, 0.f);
+            const Vec3 fromLine = v.position - onLine;
+            ASSERT_NEAR(glm::length(fromLine), tube, 1e-5f) << "the tube is not round";
+            ASSERT_GT(glm::dot(v.normal, fromLine / tube), 0.9999f)
+                << "a normal not out of the tube";
+        }
+        EXPECT_NEAR(glm::length(ring->boundsMax() - Vec3(0.5f, 0.5f, tube)), 0.f, 1e-5f);
+        EXPECT_NEAR(glm::length(ring->boundsMin() + Vec3(0.5f, 0.5f, tube)), 0.f, 1e-5f);
+        EXPECT_NEAR(ring->boundingRadius(), 0.5f, 1e-5f);
+    }
+}
+
+TEST(RenderMesh, RingsAreSharedPerShapeAndRefuseBadArguments) {
+    EXPECT_EQ(Mesh::Ring(24, 6, 0.1f), Mesh::Ring(24, 6, 0.1f)) << "one upload for every copy";
+    EXPECT_NE(Mesh::Ring(24, 6, 0.1f), Mesh::Ring(24, 6, 0.2f));
+    EXPECT_NE(Mesh::Ring(24, 6, 0.1f), Mesh::Ring(24, 8, 0.1f));
+    struct Case {
+        int segments, sides;
+        float thickness;
+        const char* fault;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case c :
+         {Case{2, 6, 0.1f, "3 segments"}, Case{24, 2, 0.1f, "3 sides"},
+          Case{24, 6, 0.f, "outside (0, 0.5]"}, Case{24, 6, 0.6f, "outside (0, 0.5]"},
+          Case{24, 6, nan, "outside (0, 0.5]"}, Case{400, 400, 0.1f, "split the mesh"}}) {
+        SCOPED_TRACE(c.fault);
+        try {
+            Mesh::Ring(c.segments, c.sides, c.thickness);
+            ADD_FAILURE() << "accepted";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(Mesh::Ring(400, 400, 0.1f), Error) << "a refused ring is not kept as made";
 }
 
 TEST(RenderMesh, CreateRefusesBrokenGeometryNamingTheFault) {

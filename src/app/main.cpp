@@ -10,6 +10,7 @@
 
 #include "auto_player.h"
 #include "command_line.h"
+#include "engine/audio/audio_device.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/clip_prerender.h"
 #include "engine/core/log.h"
@@ -179,6 +180,11 @@ int main(int argc, char** argv) {
         std::printf("%s", chroma::Usage(program).c_str());
         return 0;
     }
+    // The environment is set before any thread starts.
+    engine::QuietSoundLibraries();
+#if defined(CHROMA_HAVE_DEVICE)
+    engine::Window::PrepareProcess();
+#endif
     // The game's sounds synthesise on a worker while the window opens and the
     // boot screen shows; they must be finished before main returns.
     PrerenderRunSounds();

@@ -66,6 +66,12 @@ class AudioDevice {
 
 // Backends. Each returns null (and sets `error`) when it cannot open.
 std::unique_ptr<AudioDevice> OpenSystemAudioDevice(std::string& error);
+// Keeps the sound libraries' own messages (a dozen lines from OpenAL's ALSA
+// back end and ALSA on a machine without a sound card) off the terminal, so
+// that the audio system's one warning says what happened; a player who asked
+// for OpenAL's log (ALSOFT_LOGLEVEL) gets both. It sets an environment
+// variable, so call it first thing in main, before any thread starts.
+void QuietSoundLibraries();
 std::unique_ptr<AudioDevice> OpenLoopbackAudioDevice(int sampleRate, std::string& error);
 std::unique_ptr<AudioDevice> MakeSilentAudioDevice();
 

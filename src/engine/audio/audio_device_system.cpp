@@ -7,7 +7,35 @@
 #include "engine/audio/al_audio_device.h"
 #endif
 
+#if CHROMA_HAVE_OPENAL && defined(__linux__)
+#include <dlfcn.h>
+
+#include <cstdlib>
+#endif
+
 namespace engine {
+namespace {
+
+#if CHROMA_HAVE_OPENAL && defined(__linux__)
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+}  // namespace
+
+#if CHROMA_HAVE_OPENAL && defined(__linux__)
+void QuietSoundLibraries() {
+    if (std::getenv("ALSOFT_LOGLEVEL")) return;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    // ALSA is in the process only as OpenAL's dependency, so it is looked up
+    // rather than linked.
+    if (void* set = dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))
+        reinterpret_cast<SetHandler>(set)(&IgnoreAlsaMessage);
+}
+#else
+void QuietSoundLibraries() {}
+#endif
 
 std::unique_ptr<AudioDevice> OpenSystemAudioDevice(std::string& error) {
 #if CHROMA_HAVE_OPENAL

@@ -65,6 +65,10 @@ class Window {
     // Null, with the reason in `error`, when no window or GL ES 2 context can
     // be had (no display, no GL, a size below 1 pixel).
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error = nullptr);
+    // Sets what the window libraries read from the environment (X's compose
+    // table, which the game does not need). Call first thing in main, before
+    // any thread starts: the environment is not safe to change beside them.
+    static void PrepareProcess();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -38,13 +38,6 @@ bool AcquireGlfw(std::string& why) {
     }
     glfwSetErrorCallback(OnGlfwError);
     gGlfwError.clear();
-#if defined(__linux__)
-    // The game takes no typed text, yet GLFW opens X's input method, which
-    // parses the locale's whole compose table: a good tenth of the start-up.
-    // An empty table for this process skips that (a table chosen by the user
-    // is kept).
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
-#endif
     if (!glfwInit()) {
         why =
             "GLFW cannot start: " + (gGlfwError.empty() ? std::string("no display?") : gGlfwError);
@@ -231,6 +224,16 @@ struct Window::Impl {
         renderer->Draw(world, Width(), Height());
     }
 };
+
+void Window::PrepareProcess() {
+#if defined(__linux__)
+    // The game takes no typed text, yet GLFW opens X's input method, which
+    // parses the locale's whole compose table: a good tenth of the start-up.
+    // An empty table for this process skips that (a table chosen by the user
+    // is kept).
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
+}
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
     auto fail = [error](const std::string& why) -> std::unique_ptr<Window> {

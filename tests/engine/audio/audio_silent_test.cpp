@@ -1,8 +1,15 @@
 // A headless world has no sound, but its clips still run their course in
 // frame time, so game logic that watches the music behaves as with sound.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "audio_test_support.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -119,3 +126,35 @@ TEST_F(AudioSilent, PlayStartsWhereThePositionWasLeft) {
 
 }  // namespace
 }  // namespace engine
+
+#if CHROMA_HAVE_OPENAL
+namespace engine {
+namespace {
+
+// Opening the machine's sound output says nothing of its own on the terminal,
+// with a sound card or without one (then the audio system's one warning is
+// all a player reads). Captured from the process's stderr itself.
+TEST(SystemSound, OpeningTheSoundOutputPrintsNothingOfTheLibrariesOwn) {
+    if (std::getenv("ALSOFT_LOGLEVEL")) GTEST_SKIP() << "ALSOFT_LOGLEVEL asks for the libraries' log";
+    QuietSoundLibraries();
+    std::fflush(stderr);
+    FILE* capture = std::tmpfile();
+    ASSERT_NE(capture, nullptr);
+    const int saved = dup(fileno(stderr));
+    dup2(fileno(capture), fileno(stderr));
+    std::string error;
+    std::unique_ptr<AudioDevice> device = OpenSystemAudioDevice(error);
+    device.reset();
+    std::fflush(stderr);
+    dup2(saved, fileno(stderr));
+    close(saved);
+
+    std::string printed;
+    std::rewind(capture);
+    for (int c; (c = std::fgetc(capture)) != EOF;) printed += char(c);
+    std::fclose(capture);
+    EXPECT_EQ(printed, "") << (device ? "" : "no sound device here: ") << error;
+}
+}  // namespace
+}  // namespace engine
+#endif

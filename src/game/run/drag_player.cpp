@@ -82,6 +82,13 @@ void DragPlayer::OnFirstFrame() {
         soundManager->music->SetVolume(float(GameData::MusicData()));
 
     BallColor = GameData::BallColorData();
+    if (!OwnColor(BallColor) && OwnColor(levelColor)) {
+        engine::Log::Warning("DragPlayer: the saved ball colour '" + BallColor + "' is not Red, Blue or Yellow; the level's " +
+                                 levelColor + " is used and stored",
+                             this);
+        GameData::BallColorData(levelColor);
+        BallColor = levelColor;
+    }
     dragable = true;
     rb = GetComponent<engine::Rigidbody>();
 

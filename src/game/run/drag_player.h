@@ -68,6 +68,9 @@ class DragPlayer : public engine::Behaviour {
     bool dragable = false;
     // "Red", "Blue" or "Yellow".
     std::string BallColor;
+    // The colour the level starts in, for a save whose stored ball colour is
+    // missing or not one of the three (the ball would match nothing).
+    std::string levelColor;
     engine::Ref<engine::SphereCollider> playerCollider;
     // The despawner behind the ball and the spawn trigger ahead of it.
     engine::Ref<engine::SceneObject> unPool;

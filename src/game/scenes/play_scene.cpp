@@ -286,6 +286,7 @@ void PlacePlayer(Level& level) {
     player.red = level.palette.red;
     player.blue = level.palette.blue;
     player.yellow = level.palette.yellow;
+    player.levelColor = Chart::ColourName(level.chart.startColour);
 
     SceneObject& camera = level.world.Instantiate(*t.camera, nullptr,
                                                   ball.transform().localPosition() + kCameraFromBall, kNoRotation);

@@ -136,6 +136,9 @@ namespace {
 // all a player reads). Captured from the process's stderr itself.
 TEST(SystemSound, OpeningTheSoundOutputPrintsNothingOfTheLibrariesOwn) {
     if (std::getenv("ALSOFT_LOGLEVEL")) GTEST_SKIP() << "ALSOFT_LOGLEVEL asks for the libraries' log";
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer reports on the sound server's uninstrumented threads on stderr";
+#endif
     QuietSoundLibraries();
     std::fflush(stderr);
     FILE* capture = std::tmpfile();

@@ -5,6 +5,10 @@ namespace {
 uint64_t g_nextInstanceId = 1;
 }
 
+void detail::Release(Anchor* a) {
+    if (a && --a->refs == 0) delete a;
+}
+
 Object::Object() : anchor_(new detail::Anchor{this, 1}), id_(g_nextInstanceId++) {}
 
 Object::~Object() {

@@ -31,9 +31,9 @@ struct Anchor {
 inline void Retain(Anchor* a) {
     if (a) ++a->refs;
 }
-inline void Release(Anchor* a) {
-    if (a && --a->refs == 0) delete a;
-}
+// Out of line: inlined where a Ref is copied beside a release, GCC 12 loses
+// track of the count and warns of a use after free that cannot happen.
+void Release(Anchor* a);
 }  // namespace detail
 
 class Object {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../run_harness.h"
+#include "../test_levels.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/ui/event_system.h"
@@ -19,27 +20,8 @@ using Observer::EventID;
 
 namespace {
 
-ChartSpawn Group(float z, float red, float blue, float yellow) {
-    ChartSpawn s;
-    s.kind = ChartSpawn::Kind::BallGroup;
-    s.z = z;
-    s.a = engine::Vec3(red, 0.5f, 0.f);
-    s.b = engine::Vec3(blue, 0.5f, 0.f);
-    s.c = engine::Vec3(yellow, 0.5f, 0.f);
-    return s;
-}
-
-Chart Level(std::vector<ChartSpawn> spawns) {
-    Chart c;
-    c.name = "keys";
-    c.title = "Keys";
-    c.speed = 15;
-    c.startColour = ChartColour::Red;
-    c.spawns = std::move(spawns);
-    c.finish = 400.f;
-    c.stars = {370.f, 380.f, 390.f};
-    return c;
-}
+using test_levels::Group;
+using test_levels::Level;
 
 void Press(RunHarness& run, engine::Key key) {
     engine::Input::Script().KeyPress(key);

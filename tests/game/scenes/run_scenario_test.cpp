@@ -30,6 +30,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/image.h"
 #include "../run_harness.h"
+#include "../test_levels.h"
 
 using Observer::EventID;
 
@@ -44,29 +45,8 @@ Chart TestChart() {
     return c ? *c : Chart{};
 }
 
-ChartSpawn Group(float z, float red, float blue, float yellow) {
-    ChartSpawn s;
-    s.kind = ChartSpawn::Kind::BallGroup;
-    s.z = z;
-    s.a = engine::Vec3(red, 0.5f, 0.f);
-    s.b = engine::Vec3(blue, 0.5f, 0.f);
-    s.c = engine::Vec3(yellow, 0.5f, 0.f);
-    return s;
-}
-
-// A short level for one rule: the ball rolls straight down the middle.
-Chart Level(std::vector<ChartSpawn> spawns, std::vector<ChartPlane> planes = {}, float finish = 400.f) {
-    Chart c;
-    c.name = "scenario";
-    c.title = "Scenario";
-    c.speed = 15;
-    c.startColour = ChartColour::Red;
-    c.spawns = std::move(spawns);
-    c.planes = std::move(planes);
-    c.finish = finish;
-    c.stars = {finish - 30.f, finish - 20.f, finish - 10.f};
-    return c;
-}
+using test_levels::Group;
+using test_levels::Level;
 
 // A ball spawn point by name ("S3" stands for the chart's spawn 3), asleep or awake.
 SpawnBall* Spawner(RunHarness& run, const std::string& name) {

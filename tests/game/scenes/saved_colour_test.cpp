@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../run_harness.h"
+#include "../test_levels.h"
 #include "engine/core/log.h"
 #include "engine/store/store.h"
 #include "game/core/game_data.h"
@@ -15,13 +16,8 @@
 namespace {
 
 Chart YellowLevel() {
-    Chart c;
-    c.name = "colour";
-    c.title = "Colour";
-    c.speed = 15;
+    Chart c = test_levels::Level({});
     c.startColour = ChartColour::Yellow;
-    c.finish = 400.f;
-    c.stars = {370.f, 380.f, 390.f};
     return c;
 }
 

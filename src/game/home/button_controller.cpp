@@ -81,6 +81,11 @@ void ButtonController::OnFirstFrame() {
             engine::Log::Error(
                 "ButtonController: song button " + std::to_string(i) + " has no playBtn", this);
     }
+    // From a keyboard, Space or Enter plays the song on the disc when it is
+    // playable (and its card in view: a covered or scrolled-away card is not).
+    if (ButtonChoseScript* button = SongButton(ChosenSong());
+        button && button->playTypeBtn == ButtonChoseScript::playType::none)
+        if (engine::Button* b = button->playBtn.Get()) b->key = engine::ButtonKey::Submit;
     if (ButtonSong* chosen = Song(ChosenSong())) {
         if (engine::Text* title = TittleSong.Get())
             title->text = chosen->songName + " - " + chosen->artistName;

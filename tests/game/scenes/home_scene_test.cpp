@@ -19,6 +19,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/store/store.h"
 #include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -181,6 +182,35 @@ TEST(GameFirstLaunch, APlaySceneStartedWithoutTheHomeScreenRollsTheFirstSongsCol
         EXPECT_EQ(DragPlayer::instance->BallColor, c.rolled);
         engine::Log::SetStderrLevel(engine::LogLevel::Info);
     }
+}
+
+// From a keyboard: Escape closes an open panel, and with none open Enter plays
+// the song on the disc; a panel over the list takes the key instead.
+TEST_F(GameFromBoot, AtHomeEscapeClosesThePanelAndEnterPlaysTheSongOnTheDisc) {
+    GameBuildList::Register(world);
+    ASSERT_TRUE(world.LoadSceneNow("Boot"));
+    ASSERT_TRUE(RunUntil([&] { return InScene("Home"); }, 2.f));
+    world.RunFor(1.2f);
+    auto press = [&](engine::Key key) {
+        engine::Input::Script().KeyPress(key);
+        world.Step();
+        world.Step();
+    };
+
+    Tap("HomeCanvas/Bar/Setting");
+    world.RunFor(0.4f);
+    SceneObject* settings = Find("HomeCanvas/SettingPanel");
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings->activeInHierarchy());
+    press(engine::Key::Enter);
+    EXPECT_TRUE(InScene("Home")) << "the settings panel covers the song list";
+    press(engine::Key::Escape);
+    world.RunFor(0.4f);
+    EXPECT_FALSE(settings->activeInHierarchy());
+
+    press(engine::Key::Enter);
+    EXPECT_TRUE(Find("HomeCanvas/Loading")->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return InScene("1"); }, 2.f));
 }
 
 TEST_F(GameFromBoot, ASongBoughtAtHomeStartsInItsOwnColourAfterAnotherSongWasPlayed) {

@@ -114,7 +114,8 @@ int RunWindow(const chroma::AppOptions& app) {
         Game game;
         // A screenshot steps fixed frames so that "--at 2.5" is the same picture every time.
         game.world = std::make_unique<engine::World>(MakeWorldOptions(app, shot));
-        // The UI lays out for the drawing size from the first frame on.
+        // What the first scene makes may read the screen size as it is made
+        // (the window's drawing size is set again before the first frame).
         game.world->Service<engine::Input>().SetScreenSize(app.width, app.height);
         if (!shot) game.world->Service<engine::AudioSystem>().Open(engine::AudioDeviceKind::OpenAL);
         game.charts = StartGame(*game.world, app);
@@ -133,8 +134,7 @@ int RunWindow(const chroma::AppOptions& app) {
     engine::World& world = *game.world;
     world.mainThread().TakeOverOnThisThread();
     world.Service<engine::Input>().SetScreenSize(window->width(), window->height());
-    auto& charts = game.charts;
-    chroma::AutoPlayer player(app.autoPlay, std::move(*charts));
+    chroma::AutoPlayer player(app.autoPlay, std::move(*game.charts));
     if (shot) {
         // The frames of World::RunFor, each with the player's hands before it.
         const double end = world.time().unscaledTime + double(app.screenshotAt) - 1e-5;

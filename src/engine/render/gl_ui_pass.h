@@ -89,6 +89,7 @@ class GlUiPass {
     struct Program {
         GlProgram program;
         GLint screen = -1, atlas = -1;
+        int width = 0, height = 0;  // the screen size its u_screen holds
         bool failed = false;  // its build threw; logged once, its quads are skipped
     };
     // Builds program `index` unless it is built (or failed). False if unusable.

@@ -252,6 +252,8 @@ bool GlUiPass::EnsureBuilt(int index) {
     }
     p.screen = p.program.Uniform("u_screen");
     p.atlas = p.program.Uniform("u_atlas");
+    p.program.Use();
+    glUniform1i(p.atlas, 0);
     return true;
 }
 
@@ -412,13 +414,12 @@ void GlUiPass::Draw(const std::vector<UiDrawItem>& items, int width, int height,
         else if (type == typeid(Text))
             AddText(item, static_cast<const Text&>(*item.graphic));
     }
-    ++framesDrawn_;
-    if (framesDrawn_ > 60)
-        while (nextWarm_ < kProgramCount) {
-            const bool had = programs_[nextWarm_].program.built() || programs_[nextWarm_].failed;
-            EnsureBuilt(nextWarm_++);
-            if (!had) break;
-        }
+    if (++framesDrawn_ > 60) {
+        while (nextWarm_ < kProgramCount &&
+               (programs_[nextWarm_].program.built() || programs_[nextWarm_].failed))
+            ++nextWarm_;
+        if (nextWarm_ < kProgramCount) EnsureBuilt(nextWarm_++);
+    }
     for (const Segment& s : segments_) EnsureBuilt(s.program);
     if (vertices_.empty()) return;
 
@@ -430,21 +431,20 @@ void GlUiPass::Draw(const std::vector<UiDrawItem>& items, int width, int height,
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    for (Program& p : programs_) {
-        if (!p.program.built()) continue;
-        p.program.Use();
-        glUniform2f(p.screen, float(width), float(height));
-        glUniform1i(p.atlas, 0);
-    }
-
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     quads_.Bind();
     for (GLuint a = 0; a < 6; ++a) glEnableVertexAttribArray(a);
     for (const Segment& s : segments_) {
-        if (!programs_[s.program].program.built()) continue;
-        programs_[s.program].program.Use();
+        Program& p = programs_[s.program];
+        if (!p.program.built()) continue;
+        p.program.Use();
+        // A program keeps its uniforms: the screen size is set when it changes.
+        if (p.width != width || p.height != height) {
+            glUniform2f(p.screen, float(width), float(height));
+            p.width = width, p.height = height;
+        }
         if (s.clipped) {
             glEnable(GL_SCISSOR_TEST);
             const int x0 = int(std::floor(s.clip.min.x)), y0 = int(std::floor(s.clip.min.y));

@@ -29,13 +29,15 @@ std::string EffectKey(int index) {
     return "Synth/effect" + std::to_string(index);
 }
 
+// The groove a sound manager starts with, made once per process (a chosen
+// song's groove is made per world, by RunMusic::Groove).
+constexpr const char* kDefaultGrooveKey = "RunMusic/default";
+
 engine::AudioClipPtr MakeDefaultGroove() {
     engine::AudioClipPtr clip = RunMusic::Render(kDefaultBpm, kDefaultMusicSeconds);
-    if (clip) clip->name = "RunMusic/default";
+    if (clip) clip->name = kDefaultGrooveKey;
     return clip;
 }
-
-constexpr const char* kDefaultGrooveKey = "RunMusic/default";
 
 engine::AudioSource& AddSource(engine::SceneObject& parent, const char* name) {
     engine::AudioSource& source = parent.CreateChild(name).AddComponent<engine::AudioSource>();

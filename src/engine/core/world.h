@@ -259,7 +259,6 @@ private:
     void FlushDeferredImmediate();
 
     WorldOptions options_;
-    World* previous_;
     TimeState time_;
     RandomSource random_;
     MainThreadQueue mainThread_;

@@ -203,19 +203,22 @@ bool ClashesWithGameKey(const std::string& id) {
     return false;
 }
 
+// A panel of rows, each a goal with its prize: bounded like every data list.
+constexpr size_t kMaxAchievements = 200;
+
 std::vector<AchievementRow> ReadAchievementRows() {
     std::vector<AchievementRow> rows;
     const std::string file = (engine::Resources::DataDirectory() / HomeScene::kAchievementsFile).string();
     std::string error;
     std::optional<nlohmann::json> json = engine::Resources::ReadJson(HomeScene::kAchievementsFile, error);
-    if (!json || !JsonFields::Object(*json, "", {"achievements"}, error) || !json->contains("achievements") ||
-        !(*json)["achievements"].is_array()) {
-        if (error.empty()) error = "expected an array \"achievements\"";
-        engine::Log::Error("Achievements " + file + " cannot be read (" + error + "); the panel stays empty");
+    const nlohmann::json* achievements = nullptr;
+    if (!json || !JsonFields::Object(*json, "", {"achievements"}, error) ||
+        !JsonFields::List(*json, "achievements", "", true, kMaxAchievements, achievements, error)) {
+        engine::Resources::ReportFault("Achievements " + file + " cannot be read (" + error + "); the panel stays empty");
         return rows;
     }
     std::set<std::string> seen;
-    const nlohmann::json& list = (*json)["achievements"];
+    const nlohmann::json& list = *achievements;
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string where = JsonFields::Path("achievements", i);
         const nlohmann::json& entry = list[i];
@@ -224,11 +227,11 @@ std::vector<AchievementRow> ReadAchievementRows() {
         error.clear();
         const bool read =
             JsonFields::Object(entry, where, {"ID", "description", "type", "goal", "coinBonusAmount"}, error) &&
-            JsonFields::String(entry, "ID", where, true, row.id, error) &&
-            JsonFields::String(entry, "description", where, true, row.description, error) &&
-            JsonFields::String(entry, "type", where, true, type, error) &&
-            JsonFields::Int(entry, "goal", where, true, row.goal, error) &&
-            JsonFields::Int(entry, "coinBonusAmount", where, true, row.coinBonusAmount, error);
+            JsonFields::String(entry, "ID", where, true, row.id, error, JsonFields::kMaxNameLength) &&
+            JsonFields::String(entry, "description", where, true, row.description, error, 200) &&
+            JsonFields::String(entry, "type", where, true, type, error, 32) &&
+            JsonFields::Int(entry, "goal", where, true, row.goal, error, 1, 1000000000) &&
+            JsonFields::Int(entry, "coinBonusAmount", where, true, row.coinBonusAmount, error, 0, 1000000);
         if (read) {
             if (!ParseType(type, row.type))
                 error = where + ".type: \"" + type + "\" is not Score, Replay, Revive, PlayTime, GetAllStar, BuyABall or BuyARoad";
@@ -244,7 +247,7 @@ std::vector<AchievementRow> ReadAchievementRows() {
                 error = where + ".coinBonusAmount must not be negative";
         }
         if (!error.empty()) {
-            engine::Log::Error("Achievements " + file + ": " + error + "; the row is left out");
+            engine::Resources::ReportFault("Achievements " + file + ": " + error + "; the row is left out");
             continue;
         }
         rows.push_back(std::move(row));

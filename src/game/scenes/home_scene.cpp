@@ -19,6 +19,7 @@
 // open panel can be pressed.
 #include "game/scenes/home_scene.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -318,18 +319,23 @@ void BuildSongList(Home& home) {
     scroll.viewport = &viewport;
 
     const std::vector<ButtonSong::Listed> listed = ButtonSong::LoadList();
+    // A song whose file could not be read keeps its index (its scene and its
+    // saved stars) but no card: the list closes up over it.
+    const auto readable = std::count_if(listed.begin(), listed.end(), [](const auto& l) { return l.song != nullptr; });
     RectTransform& content = TemplateKit::Rect(viewport.gameObject(), "Content", kTop, Vec2(0.f),
-                                               Vec2(1000.f, kSongHeight * float(listed.size())));
+                                               Vec2(1000.f, kSongHeight * float(readable)));
     content.SetPivot(kTop);
     content.SetAnchoredPosition(Vec2(0.f));
     scroll.content = &content;
 
     // Under the disc, not across it: the disc wobbles and the line must stay readable.
     songs.TittleSong = &Label(*home.canvas, "Title", Vec2(0.f, 300.f), Vec2(980.f, 80.f), "", 50.f);
+    size_t shown = 0;
     for (size_t i = 0; i < listed.size(); ++i) {
         const ButtonSong::Listed& entry = listed[i];
+        const float row = entry.song ? float(shown++) : 0.f;
         RectTransform& card = TemplateKit::Rect(content.gameObject(), "Song" + std::to_string(i), kTop,
-                                                Vec2(0.f, -kSongHeight * (float(i) + 0.5f)), Vec2(980.f, 210.f));
+                                                Vec2(0.f, -kSongHeight * (row + 0.5f)), Vec2(980.f, 210.f));
         AddImage(card, Shape(ImageShape::RoundedRect, kCard, 40.f), false);
         SceneObject& o = card.gameObject();
         ButtonChoseScript& button = o.AddComponent<ButtonChoseScript>();
@@ -368,6 +374,7 @@ void BuildSongList(Home& home) {
         caption.SetActive(false);
         button.price->gameObject().SetActive(false);
 
+        if (!entry.song) o.SetActive(false);
         songs.btnSongs.push_back(entry.song);
         songs.btnGO.emplace_back(&button);
         // The song's starting ball colour is bound to its play button, ahead of
@@ -455,6 +462,9 @@ void ShopRow(SceneObject& holder, const char* name, float x, const std::vector<I
         AddImage(bought, Shape(ImageShape::Circle, kGreen), false);
         item.boughtImg = &bought.gameObject();
         bought.gameObject().SetActive(false);
+        // An item whose file could not be read keeps its slot (its skin and
+        // saved purchase) but is not offered.
+        if (!items[i].item) o.SetActive(false);
         buttons.emplace_back(&o);
         assets.push_back(items[i].item);
     }

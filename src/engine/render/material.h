@@ -77,6 +77,9 @@ class Material {
     // returns null and sets `error` to the key and the fault; an unknown key
     // is a fault (a misspelt "colours" would otherwise be lost silently).
     static std::shared_ptr<Material> FromJson(const nlohmann::json& json, std::string& error);
+    // What a broken material file gives instead: plain white, lit, so the
+    // object it dresses is still seen.
+    static std::shared_ptr<Material> Fallback();
 
     // For logs and debugging only; not part of the look.
     std::string name;

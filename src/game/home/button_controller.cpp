@@ -36,7 +36,8 @@ void ButtonController::OnCreate() {
         else
             engine::Log::Error("ButtonController: btnGO[" + std::to_string(i) + "] is not set",
                                this);
-        if (!Song(i))
+        // A hidden card's song was refused by the loader, which said so.
+        if (!Song(i) && (!SongButton(i) || SongButton(i)->gameObject().activeSelf()))
             engine::Log::Error("ButtonController: btnSongs[" + std::to_string(i) +
                                    "] has no song (its button stays silent)",
                                this);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "engine/audio/note.h"
@@ -166,25 +167,17 @@ std::shared_ptr<ButtonSong> ButtonSong::FromJson(const nlohmann::json& j, std::s
                                        {"songName", "artistName", "priceSong", "song", "speedSong",
                                         "starOn", "starOff", "discImg", "id"},
                                        error) &&
-                    JsonFields::String(j, "songName", "", true, s->songName, error) &&
-                    JsonFields::String(j, "artistName", "", false, s->artistName, error) &&
-                    JsonFields::Int(j, "priceSong", "", false, price, error) &&
-                    JsonFields::Int(j, "speedSong", "", true, speed, error) &&
-                    JsonFields::Int(j, "id", "", false, id, error) &&
+                    JsonFields::String(j, "songName", "", true, s->songName, error, kMaxTitle) &&
+                    JsonFields::String(j, "artistName", "", false, s->artistName, error, kMaxTitle) &&
+                    JsonFields::Int(j, "priceSong", "", false, price, error, 0, kMaxPrice) &&
+                    JsonFields::Int(j, "speedSong", "", true, speed, error, 1, kMaxSpeed) &&
+                    JsonFields::Int(j, "id", "", false, id, error, 0, kMaxSongs - 1) &&
                     ItemShopSO::ReadPicture(j, "starOn", "", false, s->starOn, error) &&
                     ItemShopSO::ReadPicture(j, "starOff", "", false, s->starOff, error) &&
                     ItemShopSO::ReadPicture(j, "discImg", "", false, s->discImg, error);
     if (!ok) return nullptr;
     if (s->songName.empty()) {
         error = "songName: empty";
-        return nullptr;
-    }
-    if (price < 0) {
-        error = "priceSong: " + std::to_string(price) + " is below 0";
-        return nullptr;
-    }
-    if (speed < 1) {
-        error = "speedSong: " + std::to_string(speed) + " is below 1";
         return nullptr;
     }
     auto score = j.find("song");
@@ -218,35 +211,49 @@ const engine::AudioClipPtr& ButtonSong::Clip() {
 std::vector<ButtonSong::Listed> ButtonSong::LoadList() {
     std::string error;
     std::optional<nlohmann::json> index = engine::Resources::ReadJson(kIndexFile, error);
-    auto fail = [](const std::string& why) {
-        engine::Log::Error(std::string("Song list: ") + kIndexFile + ": " + why);
+    const std::string file = (engine::Resources::DataDirectory() / kIndexFile).string();
+    auto fail = [&](const std::string& why) {
+        engine::Resources::ReportFault("Song list: " + (index ? file + ": " : std::string()) + why);
         return std::vector<Listed>{};
     };
     if (!index) return fail(error);
-    if (!JsonFields::Object(*index, "", {"songs"}, error)) return fail(error);
-    auto songs = index->find("songs");
-    if (songs == index->end() || !songs->is_array()) return fail("songs: expected a list of songs");
+    const nlohmann::json* songs = nullptr;
+    if (!JsonFields::Object(*index, "", {"songs"}, error) ||
+        !JsonFields::List(*index, "songs", "", true, size_t(kMaxSongs), songs, error))
+        return fail(error);
     std::vector<Listed> listed;
+    std::set<std::string> assets;
+    std::set<int32_t> ids;
     for (size_t i = 0; i < songs->size(); ++i) {
         const nlohmann::json& entry = (*songs)[i];
         const std::string place = JsonFields::Path("songs", i);
-        Listed l;
+        // A broken row keeps its place without a song, so that song i still
+        // plays scene i + 1 and keeps its saved stars.
+        Listed& l = listed.emplace_back();
         std::string playType = "none";
+        std::optional<int32_t> code;
+        error.clear();
         if (!JsonFields::Object(entry, place, {"asset", "playTypeBtn", "lvlColor"}, error) ||
-            !JsonFields::String(entry, "asset", place, true, l.asset, error) ||
-            !JsonFields::String(entry, "playTypeBtn", place, false, playType, error) ||
-            !JsonFields::Int(entry, "lvlColor", place, false, l.lvlColor, error))
-            return fail(error);
-        std::optional<int32_t> code = PlayTypeCode(playType);
-        if (!code)
-            return fail(JsonFields::Path(place, "playTypeBtn") + ": \"" + playType +
-                        "\" is not none, watchVideo or pay");
-        if (l.lvlColor < -1 || l.lvlColor > 2)
-            return fail(JsonFields::Path(place, "lvlColor") + ": " + std::to_string(l.lvlColor) +
-                        " is not -1 (none), 0 (Blue), 1 (Red) or 2 (Yellow)");
+            !JsonFields::Name(entry, "asset", place, true, l.asset, error) ||
+            !JsonFields::String(entry, "playTypeBtn", place, false, playType, error, 32) ||
+            !JsonFields::Int(entry, "lvlColor", place, false, l.lvlColor, error, -1, 2)) {
+        } else if (!(code = PlayTypeCode(playType))) {
+            error = JsonFields::Path(place, "playTypeBtn") + ": \"" + playType + "\" is not none, watchVideo or pay";
+        } else if (!assets.insert(l.asset).second) {
+            error = JsonFields::Path(place, "asset") + ": \"" + l.asset + "\" is listed twice";
+        }
+        if (!error.empty()) {
+            engine::Resources::ReportFault("Song list: " + file + ": " + error + " (the song is left out)");
+            l = Listed{};
+            continue;
+        }
         l.playTypeBtn = *code;
         l.song = engine::Resources::Load<ButtonSong>(l.asset);
-        listed.push_back(std::move(l));
+        if (l.song && !ids.insert(l.song->id).second) {
+            engine::Resources::ReportFault("Song list: " + file + ": " + place + ": song \"" + l.asset + "\" has id " +
+                                           std::to_string(l.song->id) + ", which an earlier song has (it is left out)");
+            l.song = nullptr;
+        }
     }
     return listed;
 }

@@ -29,6 +29,12 @@ struct ButtonSong {
     // Songs are rendered at a lower rate than the effects: music needs less.
     static constexpr int kSampleRate = 22050;
     static constexpr const char* kIndexFile = "songs/index.json";
+    // Limits of a song's fields and of the list: prices and speeds a player
+    // could meet, a list that fits a home screen many times over.
+    static constexpr int kMaxSongs = 100;
+    static constexpr int kMaxPrice = 1000000;
+    static constexpr int kMaxSpeed = 200;
+    static constexpr size_t kMaxTitle = 100;
 
     std::string songName;
     std::string artistName;
@@ -72,7 +78,9 @@ struct ButtonSong {
         int32_t lvlColor = -1;
     };
     // The song list in order; an unreadable index logs one error and gives an
-    // empty list.
+    // empty list. A broken row, a broken song file, an asset listed twice or
+    // a song whose id an earlier one has keeps its row without a song (one
+    // error each).
     static std::vector<Listed> LoadList();
 
     struct Score;

@@ -416,7 +416,7 @@ std::vector<std::string> RegisterPlayScenes(engine::World& world) {
     std::optional<nlohmann::json> index = engine::Resources::ReadJson(kIndexFile, error);
     const std::string file = (engine::Resources::DataDirectory() / kIndexFile).string();
     if (!index) {
-        engine::Log::Error("No play scenes: " + error);
+        engine::Resources::ReportFault("No play scenes: " + error);
         return names;
     }
     auto songs = index->is_object() ? index->find("songs") : index->end();

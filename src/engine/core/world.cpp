@@ -130,6 +130,13 @@ void World::Step(float frameSeconds) {
     if (store_) store_->CommitFrame();
 }
 
+void World::StepMeasured(float measuredSeconds, float maxSeconds) {
+    // Not even the physics accumulator's capped catch-up: the game goes on from
+    // where it stood, as if the stall had been one frame.
+    if (!(measuredSeconds <= kLongFrameSeconds)) measuredSeconds = options_.frameSeconds;
+    Step(std::min(measuredSeconds, maxSeconds));
+}
+
 void World::RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) Step();
 }
@@ -248,6 +255,14 @@ void World::OnComponentAttached(Component& component) {
         --activationWalks_;
         FlushDeferredImmediate();
     }
+}
+
+void World::CreateNow(Behaviour& b) {
+    if (b.created_ || !b.gameObject().activeInHierarchy_) return;
+    ++activationWalks_;
+    Activate(b);
+    --activationWalks_;
+    FlushDeferredImmediate();
 }
 
 void World::Activate(Behaviour& b) {

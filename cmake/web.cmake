@@ -69,7 +69,7 @@ function(chroma_web_app)
     -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=1 -lopenal
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sEXIT_RUNTIME=0 -sENVIRONMENT=web
-    -sEXPORTED_RUNTIME_METHODS=ccall
+    -sEXPORTED_RUNTIME_METHODS=ccall -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     "SHELL:--preload-file ${stage}/data@/data")
   # The page around the game: copied from web/, icons drawn, manifest and
   # service worker written with the build's file list and hash.

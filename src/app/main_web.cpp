@@ -19,7 +19,9 @@
 // What the game shows is reported on <html> for the page and its tests:
 // data-scene (the active scene), data-home-ms (page time of the first home
 // frame), data-ball-x (the ball's sideways position in a run), data-coins
-// (the coin balance), data-frames; and one console line at the first home frame.
+// (the coin balance), data-time (game seconds), data-frame-ms (the last
+// frame's work), data-frames; and one console
+// line at the first home frame.
 //
 // Options come from the address's query: scene=N (start in song N's level),
 // autoplay=steer|tap (as the desktop's --autoplay / --tap-start), seed=N,
@@ -117,6 +119,7 @@ struct App {
     std::string scene;
     std::string ballX;
     int coins = -1;
+    long tenths = -1;
     bool homeShown = false;
     long long frames = 0;
 };
@@ -183,6 +186,13 @@ void ReportGame(App& app) {
             Report("ball-x", text);
         }
     }
+    // Game time, a tenth of a second at a time: it stands still while the page is hidden.
+    if (const long tenths = long(world.time().unscaledTime * 10.0); tenths != app.tenths) {
+        app.tenths = tenths;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", double(tenths) / 10.0);
+        Report("time", text);
+    }
     if (const int coins = GameData::CoinData(); coins != app.coins) {
         app.coins = coins;
         Report("coins", std::to_string(coins));
@@ -235,12 +245,17 @@ void Frame() {
             return;
         }
         case Phase::Playing: {
+            const double start = emscripten_get_now();
             app.player->BeforeFrame(*app.world);
             if (!app.window->RunFrame(*app.world)) {
                 Report("scene", "");
                 emscripten_cancel_main_loop();
                 return;
             }
+            // The frame's own work on the page's thread (the GPU process draws after).
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f", emscripten_get_now() - start);
+            Report("frame-ms", text);
             ReportGame(app);
             engine::SliceRunner::BetweenFrames().RunFor(kPlayingSlice);
             return;

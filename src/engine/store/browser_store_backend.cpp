@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -85,10 +84,11 @@ bool BrowserStoreBackend::Decode(const std::string& text, StoreValue& value) {
         case 'f': {
             // strtof, not from_chars: the browser's C++ library has no float from_chars.
             const std::string copy(body);
+            // A range error on the way down is a float too small for normal form,
+            // which is still the value stored; on the way up it reads as infinite.
             char* end = nullptr;
-            errno = 0;
             const float f = std::strtof(copy.c_str(), &end);
-            if (copy.empty() || end != copy.c_str() + copy.size() || errno == ERANGE || !std::isfinite(f))
+            if (copy.empty() || end != copy.c_str() + copy.size() || !std::isfinite(f))
                 return false;
             value = f;
             return true;

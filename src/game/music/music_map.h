@@ -36,6 +36,15 @@ struct MusicSection {
     float energy = 0.f;
 };
 
+// The chord of one bar, as MIDI pitches around middle C.
+struct MusicChord {
+    double start = 0.0;
+    double end = 0.0;
+    int root = 60;
+    int third = 64;
+    int fifth = 67;
+};
+
 struct MusicMap {
     double bpm = 120.0;
     // Seconds per beat (60 / bpm).
@@ -45,10 +54,20 @@ struct MusicMap {
     double length = 0.0;
     std::vector<MusicSection> sections;
     std::vector<MusicOnset> onsets;
+    std::vector<MusicChord> chords;
+    // Seconds of a sixteenth note, and how late the off-beat sixteenths come
+    // (a share of a step: the score's swing).
+    double step = 0.125;
+    double swing = 0.0;
 
     // The section sounding at `time` (the last one past the end, the first
     // before the start); nullptr only when there are no sections.
     const MusicSection* SectionAt(double time) const;
+    // The chord sounding at `time` (as SectionAt); nullptr when there are none.
+    const MusicChord* ChordAt(double time) const;
+    // The first grid line at or after `time`, the grid being every `steps`
+    // sixteenths from the song's start (2: eighths), swing included.
+    double NextGridTime(double time, int steps) const;
 };
 
 MusicMap MapOf(const Score& score);

@@ -161,7 +161,8 @@ void PlaceSpawn(Level& level, const ChartSpawn& s, size_t index) {
             spawner.hasChangeSpeed = s.hasSpeed;
             spawner.speedChange = s.speed;
             spawner.oneCoin = lone;
-            spawner.coinPrefab = level.templates.coin;
+            // The chart's speed on a lone coin rides on a template of its own.
+            spawner.coinPrefab = lone && s.hasSpeed ? level.templates.SpeedCoin(s.speed) : level.templates.coin;
             spawner.coinHolder = level.templates.coinHolder;
             spawner.ball1Pos = s.a;
             spawner.ball2Pos = s.b;

@@ -162,11 +162,17 @@ engine::TemplatePtr RunTemplates::MakeMovingBall(float sway) {
     });
 }
 
-engine::TemplatePtr RunTemplates::MakeCoin() {
-    return TemplateKit::Make("Run/Coin", [](SceneObject& root) {
+engine::TemplatePtr RunTemplates::MakeCoin(int speed) {
+    const std::string name = speed > 0 ? "Run/Coin@" + std::to_string(speed) : "Run/Coin";
+    return TemplateKit::Make(name, [speed](SceneObject& root) {
         TemplateKit::DespawnHandle(root, DisSpawnObject::kDisSpawnableTag);
         root.AddComponent<ShowRenderersOnEnable>();
-        CoinIn(root, "Slot");
+        SceneObject& slot = CoinIn(root, "Slot");
+        if (speed > 0) {
+            SpeedController* marker = slot.child(0).GetComponent<SpeedController>();
+            marker->changeSpeed = true;
+            marker->speed = speed;
+        }
     });
 }
 

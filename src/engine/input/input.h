@@ -71,6 +71,10 @@ class Input final : public WorldService {
     // The window lost the keyboard and pointer: every key and button comes up and
     // every finger is canceled, so nothing stays stuck down.
     void OnFocusLost();
+    // Whether the window has the keyboard and is not minimised; true headless.
+    // The game pauses a run while it is false.
+    bool Focused() const { return focused_; }
+    void SetFocused(bool focused) { focused_ = focused; }
     // Takes effect at once. Sizes below 1 pixel are refused with an error.
     void SetScreenSize(int width, int height);
 
@@ -165,6 +169,7 @@ class Input final : public WorldService {
     Vec2 mousePosition_{0.f};
     int width_ = kDefaultScreenWidth;
     int height_ = kDefaultScreenHeight;
+    bool focused_ = true;
     ScriptedInput script_;
 };
 

@@ -357,6 +357,8 @@ void BuildSongList(Home& home) {
         AddImage(*button.highScoreIcon->GetComponent<RectTransform>(), Shape(ImageShape::Icon, kGold, 0.f, "trophy"),
                  false);
         button.highScore = &Label(o, "Best", Vec2(140.f, -65.f), Vec2(120.f, 60.f), "0", 40.f);
+        button.bestPercent = &Label(o, "BestPercent", Vec2(250.f, -65.f), Vec2(110.f, 60.f), "", 36.f, false);
+        button.bestPercent->gameObject().SetActive(false);
 
         button.play = Shape(ImageShape::Icon, kGreen, 0.f, "play");
         button.watchVideo = Shape(ImageShape::Icon, kPink, 0.f, "video");

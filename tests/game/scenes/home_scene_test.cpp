@@ -20,6 +20,7 @@
 #include "engine/store/store.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -235,12 +236,13 @@ TEST_F(GameFromBoot, ASongBoughtAtHomeStartsInItsOwnColourAfterAnotherSongWasPla
     EXPECT_STREQ(Chart::ColourName(chart->startColour), "Blue") << "the level is laid out for the colour the ball has";
 }
 
-TEST(HomeLayout, NoPieceOfTheHomeScreenCoversAnotherOnASmallOrALargePhone) {
+TEST(HomeLayout, NoPieceOfTheHomeScreenCoversAnotherOnAnyScreenShape) {
     struct Size {
         int width;
         int height;
     };
-    for (Size size : {Size{540, 960}, Size{1080, 1920}}) {
+    // Phones of 9:16 and 9:20, a 3:4 tablet, a landscape desktop window.
+    for (Size size : {Size{540, 960}, Size{1080, 1920}, Size{360, 800}, Size{768, 1024}, Size{1280, 720}}) {
         SCOPED_TRACE(size.width);
         engine::Log::SetStderrLevel(engine::LogLevel::Warning);
         engine::World world;
@@ -261,9 +263,12 @@ TEST(HomeLayout, NoPieceOfTheHomeScreenCoversAnotherOnASmallOrALargePhone) {
             const engine::UiRect o = rect(outer);
             EXPECT_EQ(i.Intersect(o), i) << inner << " runs out of " << outer;
         };
-        const engine::UiRect screen{engine::Vec2(0.f), engine::Vec2(float(size.width), float(size.height))};
+        // A landscape window keeps the menu in a portrait column in the middle.
+        const engine::UiRect screen =
+            engine::Canvas::ColumnOf(engine::Vec2(float(size.width), float(size.height)), 0.75f);
         for (const char* piece : {"Title", "BigDisk", "Songs", "Bar", "GameName", "Coins"})
             EXPECT_EQ(rect(piece).Intersect(screen), rect(piece)) << piece << " is off the screen";
+        apart("GameName", "BigDisk");
         apart("Title", "BigDisk");
         apart("Title", "Songs");
         apart("Songs", "Bar");
@@ -283,7 +288,7 @@ TEST(HomeLayout, NoPieceOfTheHomeScreenCoversAnotherOnASmallOrALargePhone) {
             const auto* rt = o->GetComponent<engine::RectTransform>();
             return o->GetComponent<engine::Text>()->fontSize * rt->ScreenRect().height() / rt->rect().height();
         };
-        EXPECT_GE(glyphPixels(card + "/Unlock/Text"), glyphPixels(card + "/Price"));
+        EXPECT_GE(glyphPixels(card + "/Unlock/Text") + 1e-3f, glyphPixels(card + "/Price"));
         engine::Log::SetStderrLevel(engine::LogLevel::Info);
     }
 }

@@ -177,7 +177,12 @@ void EventSystem::PointerDown(int pointerId, Vec2 screen) {
         state.threshold = dragThreshold * hit.canvas->scaleFactor();
         Handlers h = FindHandlers(hit.object, screen);
         state.scroll = h.scroll;
-        if (h.slider && h.slider->IsInteractable()) {
+        // A finger landing on a gliding list stops it, and that is all it does:
+        // the row under it is not pressed.
+        const bool caught = h.scroll && h.scroll->velocity() != Vec2(0.f);
+        if (caught) h.scroll->StopMovement();
+        if (caught) {
+        } else if (h.slider && h.slider->IsInteractable()) {
             slider = h.slider;
             state.slider = slider;
             selected_ = &slider->gameObject();

@@ -13,7 +13,8 @@
 // When the graphic sits inside a ScrollView's viewport, a pointer that moves
 // farther than dragThreshold (reference pixels, scaled with the canvas) from
 // where it went down becomes a scroll: the press is dropped and no click
-// follows.
+// follows. A pointer that goes down on a list still gliding from a fling
+// stops it and presses nothing.
 //
 // Input. Window layers and tests call PointerDown / PointerMove / PointerUp
 // (each applies at once). When the world has an Input service the EventSystem

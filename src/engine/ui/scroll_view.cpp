@@ -27,6 +27,8 @@ namespace {
 constexpr float kRestSpeed = 1.f;
 // Within this distance (content units) of its end an easing list is there.
 constexpr float kRestDistance = 0.1f;
+// A finger held still this long before it lifts leaves no glide behind.
+constexpr float kStillSeconds = 0.06f;
 
 // How far `content` must move on one axis so that it covers `view`; a content
 // shorter than the view lines up with the view's `pinMax` edge (or min edge).
@@ -186,6 +188,7 @@ void ScrollView::BeginDrag(Vec2 screenPoint) {
     velocity_ = Vec2(0.f);
     lastFrameContent_ = dragStartContent_;
     lastFrameKnown_ = true;
+    stillFor_ = 0.f;
 }
 
 void ScrollView::Drag(Vec2 screenPoint) {
@@ -205,7 +208,7 @@ void ScrollView::Drag(Vec2 screenPoint) {
 
 void ScrollView::EndDrag() {
     dragging_ = false;
-    if (!inertia) velocity_ = Vec2(0.f);
+    if (!inertia || stillFor_ >= kStillSeconds) velocity_ = Vec2(0.f);
 }
 
 void ScrollView::Scroll(Vec2 notches) {
@@ -236,6 +239,7 @@ void ScrollView::OnLateFrame() {
         if (inertia && lastFrameKnown_) {
             const Vec2 frameSpeed = (now - lastFrameContent_) / dt;
             velocity_ = LerpUnclamped(velocity_, frameSpeed, std::min(dt * 10.f, 1.f));
+            stillFor_ = now == lastFrameContent_ ? stillFor_ + dt : 0.f;
         }
         lastFrameContent_ = now;
         lastFrameKnown_ = true;

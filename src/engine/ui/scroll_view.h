@@ -14,8 +14,9 @@
 // finger had, slowing by decelerationRate (the share of its speed left after
 // one second) until it stops; a glide that reaches an end eases back there
 // (Elastic) or stops at it (Clamped). A finger that lands on a gliding list
-// catches it. Movement runs on unscaled time, so lists still move while the
-// game's clock is slowed or stopped.
+// catches it; one held still before it lifts leaves no glide. Movement runs
+// on unscaled time, so lists still move while the game's clock is slowed or
+// stopped.
 //
 // The wheel (Scroll) moves the content by wheelStep units a notch, clamped to
 // the ends and without a glide; a list that scrolls only sideways takes the
@@ -114,6 +115,8 @@ class ScrollView final : public Behaviour {
     Vec2 velocity_{0.f};
     Vec2 lastFrameContent_{0.f};
     bool lastFrameKnown_ = false;
+    // How long the dragged content has not moved.
+    float stillFor_ = 0.f;
 };
 
 }  // namespace engine

@@ -294,3 +294,57 @@ TEST(HomeLayout, NoPieceOfTheHomeScreenCoversAnotherOnAnyScreenShape) {
 }
 
 }  // namespace
+
+namespace {
+
+// The song list under a player's hands on the real home screen: the mouse
+// wheel over it, a quick flick, and the settings panel over it.
+TEST(HomeLists, TheWheelAndAFlickMoveTheSongListAndAPanelOverItStopsBoth) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+    engine::World world;
+    world.Service<engine::Input>().SetScreenSize(540, 960);
+    GameBuildList::Register(world);
+    ASSERT_TRUE(world.LoadSceneNow("Home"));
+    world.RunFor(1.6f);
+    auto rect = [&](const std::string& path) {
+        return world.activeScene().Find("HomeCanvas/" + path)->GetComponent<engine::RectTransform>()->ScreenRect();
+    };
+    auto contentTop = [&] { return rect("Songs/Viewport/Content").max.y; };
+    engine::ScriptedInput& script = world.Service<engine::Input>().script();
+    const float top = contentTop();
+    const engine::Vec2 overList = rect("Songs").center();
+
+    // One notch toward the player shows one more card (230 units, half-size pixels).
+    script.Wheel(overList, {0, -1});
+    world.Step();
+    EXPECT_NEAR(contentTop(), top + 115.f, 0.01f);
+    // The wheel over the bar leaves the list alone.
+    script.Wheel(rect("Bar").center(), {0, -1});
+    world.Step();
+    EXPECT_NEAR(contentTop(), top + 115.f, 0.01f);
+    script.Wheel(overList, {0, 3});
+    world.Step();
+    EXPECT_NEAR(contentTop(), top, 0.01f);
+
+    // A flick up glides on after the finger lifts and comes to rest at the end.
+    script.Drag(overList - engine::Vec2(0, 60), overList + engine::Vec2(0, 60), 4);
+    world.RunFor(0.1f);
+    const float lifted = contentTop();
+    world.RunFor(3.f);
+    EXPECT_GT(contentTop(), lifted);
+    const engine::UiRect view = rect("Songs/Viewport");
+    EXPECT_NEAR(rect("Songs/Viewport/Content").min.y, view.min.y, 0.5f) << "the glide ends at the last song";
+
+    // With the settings open, the panel takes the wheel and the drag.
+    world.Service<engine::EventSystem>().TapCenterOf(
+        *world.activeScene().Find("HomeCanvas/Bar/Setting")->GetComponent<engine::RectTransform>());
+    world.RunFor(0.5f);
+    const float resting = contentTop();
+    script.Wheel(overList, {0, 2});
+    script.Drag(overList, overList - engine::Vec2(0, 200), 4, 1);
+    world.RunFor(1.f);
+    EXPECT_FLOAT_EQ(contentTop(), resting);
+    engine::Log::SetStderrLevel(engine::LogLevel::Info);
+}
+
+}  // namespace

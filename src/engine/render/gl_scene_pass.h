@@ -60,7 +60,11 @@ class GlScenePass {
     GlScenePass& operator=(const GlScenePass&) = delete;
 
     // Clears the bound framebuffer and draws the list's sky and meshes.
-    void Draw(const RenderList& list, int width, int height, int64_t frame, GlFrameStats& stats);
+    // Clears and paints the sky over all of width x height; the meshes go into
+    // the column from columnX, columnWidth wide (the whole width when the
+    // camera keeps none). Leaves the column as the viewport for the effects.
+    void Draw(const RenderList& list, int width, int height, int columnX, int columnWidth,
+              int64_t frame, GlFrameStats& stats);
 
     bool instancing() const { return instanced_; }
     int batchSize() const { return batchSize_; }
@@ -84,6 +88,8 @@ class GlScenePass {
     };
     static SkyGradient SkyColors(const RenderList& list);
     void DrawSky(const RenderList& list, int width, int height, GlFrameStats& stats);
+    int columnX_ = 0;
+    int columnWidth_ = 0;
     MeshProgram& ProgramFor(Look look);
     void UseProgram(MeshProgram& p, const RenderList& list, int64_t frame);
     void DrawGroupInstanced(const RenderGroup& group, MeshProgram& p, size_t firstInstance,

@@ -239,8 +239,10 @@ void GlScenePass::UseProgram(MeshProgram& p, const RenderList& list, int64_t fra
     SetColor3(p.fogColor, list.fogColor);
 }
 
-void GlScenePass::Draw(const RenderList& list, int width, int height, int64_t frame,
-                       GlFrameStats& stats) {
+void GlScenePass::Draw(const RenderList& list, int width, int height, int columnX,
+                       int columnWidth, int64_t frame, GlFrameStats& stats) {
+    columnX_ = columnX;
+    columnWidth_ = columnWidth;
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -277,6 +279,7 @@ void GlScenePass::Draw(const RenderList& list, int width, int height, int64_t fr
                      instances_.data(), GL_STREAM_DRAW);
     }
 
+    glViewport(columnX_, 0, columnWidth_, height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
@@ -364,6 +367,8 @@ void GlScenePass::DrawSky(const RenderList& list, int width, int height, GlFrame
     }
     if (!any) return;
 
+    // The whole screen: beside a portrait column the sky is what fills the sides.
+    glViewport(0, 0, width, height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -391,6 +396,7 @@ void GlScenePass::DrawSky(const RenderList& list, int width, int height, GlFrame
     }
     glDisableVertexAttribArray(0);
     glDepthMask(GL_TRUE);
+    glViewport(columnX_, 0, columnWidth_, height);
 }
 
 void GlScenePass::DrawGroupInstanced(const RenderGroup& g, MeshProgram&, size_t firstInstance,

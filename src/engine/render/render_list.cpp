@@ -230,7 +230,8 @@ void CollectRenderables(World& world, RenderList& out, const RenderOptions& opti
     CullView view;
     if (out.camera) {
         const Camera& cam = *out.camera;
-        const float aspect = options.aspect > 0.f ? options.aspect : 1.f;
+        // A camera that keeps a portrait column sees (and culls) by the column's shape.
+        const float aspect = cam.ColumnAspect(options.aspect > 0.f ? options.aspect : 1.f);
         out.view = cam.ViewMatrix();
         out.projection = cam.ProjectionMatrix(aspect);
         out.viewProjection = out.projection * out.view;
@@ -238,7 +239,8 @@ void CollectRenderables(World& world, RenderList& out, const RenderOptions& opti
         out.clearColor = cam.backgroundColor;
         if (cam.clearFlags == CameraClear::Skybox) out.skybox = settings.skybox.get();
         view =
-            CullView::FromCamera(cam, options.aspect, settings.fog ? settings.fogEndDistance : 0.f);
+            CullView::FromCamera(cam, options.aspect > 0.f ? aspect : 0.f,
+                                 settings.fog ? settings.fogEndDistance : 0.f);
     }
 
     for (MeshRenderer* r : out.scratchRenderers)

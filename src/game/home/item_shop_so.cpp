@@ -38,7 +38,9 @@ bool ItemShopSO::ReadPicture(const nlohmann::json& obj, std::string_view key,
     const std::string place = JsonFields::Path(where, key);
     const nlohmann::json& j = *it;
     if (!JsonFields::Object(
-            j, place, {"shape", "color", "accentColor", "cornerRadius", "thickness", "iconName"},
+            j, place,
+            {"shape", "color", "accentColor", "cornerRadius", "thickness", "iconName", "pattern",
+             "patternScale"},
             error))
         return false;
     engine::Sprite sprite;
@@ -48,7 +50,7 @@ bool ItemShopSO::ReadPicture(const nlohmann::json& obj, std::string_view key,
     if (!parsed) {
         error = JsonFields::Path(place, "shape") + ": \"" + shape +
                 "\" is not a shape (Rect, RoundedRect, "
-                "Circle, Ring, Star, Coin, Disc, Icon)";
+                "Circle, Ring, Star, Coin, Disc, Icon, Sphere, Swatch)";
         return false;
     }
     sprite.shape = *parsed;
@@ -56,8 +58,20 @@ bool ItemShopSO::ReadPicture(const nlohmann::json& obj, std::string_view key,
         !ReadColor(j, "accentColor", place, sprite.accentColor, error) ||
         !JsonFields::Float(j, "cornerRadius", place, false, sprite.cornerRadius, error) ||
         !JsonFields::Float(j, "thickness", place, false, sprite.thickness, error) ||
-        !JsonFields::String(j, "iconName", place, false, sprite.iconName, error))
+        !JsonFields::String(j, "iconName", place, false, sprite.iconName, error) ||
+        !JsonFields::Float(j, "patternScale", place, false, sprite.patternScale, error))
         return false;
+    std::string pattern;
+    if (!JsonFields::String(j, "pattern", place, false, pattern, error)) return false;
+    if (!pattern.empty()) {
+        std::optional<engine::SpritePattern> p = engine::ParseSpritePattern(pattern);
+        if (!p) {
+            error = JsonFields::Path(place, "pattern") + ": \"" + pattern +
+                    "\" is not a pattern (None, Bands, Segments, Dots, Stripes)";
+            return false;
+        }
+        sprite.pattern = *p;
+    }
     out = sprite;
     return true;
 }

@@ -436,7 +436,9 @@ SceneObject& BuildSettings(Home& home) {
            settings.musicOff);
     Toggle(window, "Vibrate", -70.f, "vibrate", settings, &SettingController::OnVibrateClick, settings.viOn,
            settings.viOff);
-    AddButton(window, "HowToPlay", kMiddle, Vec2(0.f, -300.f), Vec2(560.f, 140.f),
+    Toggle(window, "Symbols", -230.f, "symbols", settings, &SettingController::OnSymbolClick, settings.symbolOn,
+           settings.symbolOff);
+    AddButton(window, "HowToPlay", kMiddle, Vec2(0.f, -400.f), Vec2(560.f, 140.f),
               Shape(ImageShape::RoundedRect, kBlue, 50.f), "How to play", 60.f,
               Call(settings, &SettingController::HTPOnClick));
     engine::Button& close = AddButton(window, "Close", kMiddle, Vec2(360.f, 460.f), Vec2(110.f),

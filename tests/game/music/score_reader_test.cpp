@@ -132,18 +132,18 @@ class BrokenSongFile : public ::testing::Test {
     void Write(const std::string& name, const nlohmann::json& j) {
         std::ofstream(dir / "songs" / (name + ".json")) << j.dump(2);
     }
-    static nlohmann::json Song(const std::string& title) {
-        return {{"songName", title}, {"artistName", "Tester"}, {"speedSong", 15}, {"song", SmallScore()}};
+    static nlohmann::json Song(const std::string& title, int id) {
+        return {{"id", id}, {"songName", title}, {"artistName", "Tester"}, {"speedSong", 15}, {"song", SmallScore()}};
     }
     std::filesystem::path dir;
 };
 
 TEST_F(BrokenSongFile, OneErrorNamesTheFileAndThePlaceAndTheOtherSongsStay) {
-    nlohmann::json broken = Song("Broken");
+    nlohmann::json broken = Song("Broken", 1);
     broken["song"]["sections"][1]["lead"]["phrase"][0]["motif"] = "zz";
-    Write("first", Song("First"));
+    Write("first", Song("First", 0));
     Write("broken", broken);
-    Write("third", Song("Third"));
+    Write("third", Song("Third", 2));
     std::ofstream(dir / "songs" / "index.json")
         << R"({"songs": [{"asset": "first"}, {"asset": "broken"}, {"asset": "third"}]})";
     engine::LogCapture log;

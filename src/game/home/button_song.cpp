@@ -250,7 +250,7 @@ std::vector<ButtonSong::Listed> ButtonSong::LoadList() {
         l.playTypeBtn = *code;
         l.song = engine::Resources::Load<ButtonSong>(l.asset);
         if (l.song && !ids.insert(l.song->id).second) {
-            engine::Resources::ReportFault("Song list: " + file + ": " + place + ": song \"" + l.asset + "\" has id " +
+            engine::Resources::ReportFault("Song list: " + file + ": " + place + ": song \"" + l.asset + "\" (" + kResourceFolder + "/" + l.asset + ".json) has id " +
                                            std::to_string(l.song->id) + ", which an earlier song has (it is left out)");
             l.song = nullptr;
         }

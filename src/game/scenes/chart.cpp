@@ -292,7 +292,9 @@ std::optional<Chart> Chart::FromJson(const nlohmann::json& j, std::string_view n
 std::optional<Chart> Chart::Load(std::string_view name, std::string& error) {
     std::string nameError;
     if (!JsonFields::AssetName(name, false, nameError)) {
-        error = std::string("chart: ") + nameError;
+        // Chart names come from the charts' index.
+        error = std::string("A chart named in ") + (engine::Resources::DataDirectory() / kFolder / "index.json").string() +
+                ": " + nameError;
         return std::nullopt;
     }
     const std::filesystem::path rel = std::filesystem::path(kFolder) / (std::string(name) + ".json");

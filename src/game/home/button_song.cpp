@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "game/home/item_shop_so.h"
+#include "game/scenes/chart.h"
 #include "game/scenes/json_fields.h"
 
 // A song's score: a tempo, a length in bars, a key, the chord root of each bar
@@ -222,6 +223,8 @@ std::vector<ButtonSong::Listed> ButtonSong::LoadList() {
         !JsonFields::List(*index, "songs", "", true, size_t(kMaxSongs), songs, error))
         return fail(error);
     std::vector<Listed> listed;
+    // Song i plays chart i: a song whose level was refused is left out too.
+    const std::vector<std::string> charts = Chart::IndexNames();
     std::set<std::string> assets;
     std::set<int32_t> ids;
     for (size_t i = 0; i < songs->size(); ++i) {
@@ -248,6 +251,7 @@ std::vector<ButtonSong::Listed> ButtonSong::LoadList() {
             continue;
         }
         l.playTypeBtn = *code;
+        if (i < charts.size() && Chart::Refused(charts[i])) continue;
         l.song = engine::Resources::Load<ButtonSong>(l.asset);
         if (l.song && !ids.insert(l.song->id).second) {
             engine::Resources::ReportFault("Song list: " + file + ": " + place + ": song \"" + l.asset + "\" (" + kResourceFolder + "/" + l.asset + ".json) has id " +

@@ -82,7 +82,7 @@ struct Case {
     const char* file;  // below the data folder
     Damage damage;
     const char* field;  // what the one error names besides the file
-    int songCards = 6;   // cards on the home screen afterwards
+    int songCards = 6;   // cards on the home screen afterwards (a broken song or level has none)
 };
 
 class DataCopy : public ::testing::Test {
@@ -178,23 +178,23 @@ const std::string kLongName(20000, 'a');
 INSTANTIATE_TEST_SUITE_P(
     Charts, DamagedData,
     ::testing::Values(
-        Case{"wrong type", "charts/neon_skyline.json", Set("/speed", "fast"), "speed"},
-        Case{"narrowed integer", "charts/neon_skyline.json", Set("/bpm", kHuge), "bpm"},
-        Case{"finish past any song", "charts/neon_skyline.json", Set("/finish", 4294967776.0), "finish"},
+        Case{"wrong type", "charts/neon_skyline.json", Set("/speed", "fast"), "speed", 5},
+        Case{"narrowed integer", "charts/neon_skyline.json", Set("/bpm", kHuge), "bpm", 5},
+        Case{"finish past any song", "charts/neon_skyline.json", Set("/finish", 4294967776.0), "finish", 5},
         Case{"finish as infinity", "charts/neon_skyline.json", Rewrite(R"("finish": [0-9.]+)", R"("finish": 1e400)"),
-             "1e400"},
+             "1e400", 5},
         Case{"road cut too fine", "charts/neon_skyline.json", Set("/scenery/roadEvery", 4294967316.0),
-             "scenery.roadEvery"},
-        Case{"road pieces too many", "charts/neon_skyline.json", Set("/scenery/roadEvery", 0.01), "roadEvery"},
-        Case{"unknown colour", "charts/neon_skyline.json", Set("/startColor", "Green"), "startColor"},
-        Case{"content behind the start", "charts/neon_skyline.json", Set("/spawns/0/z", -5), "spawns[0]"},
-        Case{"ball off the road", "charts/neon_skyline.json", Set("/spawns/0/red", 1e30), "spawns[0].red"},
-        Case{"a list at the top", "charts/neon_skyline.json", Whole("[]"), "one JSON object"},
-        Case{"null at the top", "charts/neon_skyline.json", Whole("null"), "one JSON object"},
-        Case{"a folder", "charts/neon_skyline.json", Folder(), "folder"},
-        Case{"deep nesting", "charts/neon_skyline.json", Deep(), "nest deeper"},
-        Case{"too large", "charts/neon_skyline.json", Whole(std::string(2 << 20, ' ') + "{}"), "bytes"},
-        Case{"a long chart name", "charts/index.json", Set("/songs/1", kLongName), "asset name"}),
+             "scenery.roadEvery", 5},
+        Case{"road pieces too many", "charts/neon_skyline.json", Set("/scenery/roadEvery", 0.01), "roadEvery", 5},
+        Case{"unknown colour", "charts/neon_skyline.json", Set("/startColor", "Green"), "startColor", 5},
+        Case{"content behind the start", "charts/neon_skyline.json", Set("/spawns/0/z", -5), "spawns[0]", 5},
+        Case{"ball off the road", "charts/neon_skyline.json", Set("/spawns/0/red", 1e30), "spawns[0].red", 5},
+        Case{"a list at the top", "charts/neon_skyline.json", Whole("[]"), "one JSON object", 5},
+        Case{"null at the top", "charts/neon_skyline.json", Whole("null"), "one JSON object", 5},
+        Case{"a folder", "charts/neon_skyline.json", Folder(), "folder", 5},
+        Case{"deep nesting", "charts/neon_skyline.json", Deep(), "nest deeper", 5},
+        Case{"too large", "charts/neon_skyline.json", Whole(std::string(2 << 20, ' ') + "{}"), "bytes", 5},
+        Case{"a long chart name", "charts/index.json", Set("/songs/1", kLongName), "asset name", 5}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)

@@ -11,6 +11,7 @@
 #include "game/home/item_shop_so.h"
 #include "game/music/score_reader.h"
 #include "game/music/song_render.h"
+#include "game/scenes/chart.h"
 #include "game/scenes/json_fields.h"
 
 namespace {
@@ -98,6 +99,8 @@ std::vector<ButtonSong::Listed> ButtonSong::LoadList() {
         !JsonFields::List(*index, "songs", "", true, size_t(kMaxSongs), songs, error))
         return fail(error);
     std::vector<Listed> listed;
+    // Song i plays chart i: a song whose level was refused is left out too.
+    const std::vector<std::string> charts = Chart::IndexNames();
     std::set<std::string> assets;
     std::set<int32_t> ids;
     for (size_t i = 0; i < songs->size(); ++i) {
@@ -124,9 +127,10 @@ std::vector<ButtonSong::Listed> ButtonSong::LoadList() {
             continue;
         }
         l.playTypeBtn = *code;
+        if (i < charts.size() && Chart::Refused(charts[i])) continue;
         l.song = engine::Resources::Load<ButtonSong>(l.asset);
         if (l.song && !ids.insert(l.song->id).second) {
-            engine::Resources::ReportFault("Song list: " + file + ": " + place + ": song \"" + l.asset + "\" has id " +
+            engine::Resources::ReportFault("Song list: " + file + ": " + place + ": song \"" + l.asset + "\" (" + kResourceFolder + "/" + l.asset + ".json) has id " +
                                            std::to_string(l.song->id) + ", which an earlier song has (it is left out)");
             l.song = nullptr;
         }

@@ -141,7 +141,7 @@ std::vector<ItemShopSO::Listed> ItemShopSO::LoadList(std::string_view row) {
         // A broken item file is reported by the loader; the item keeps its slot.
         l.item = engine::Resources::Load<ItemShopSO>(l.asset);
         if (l.item && !ids.insert(l.item->idItem).second) {
-            report(place + ": item \"" + l.asset + "\" has idItem " + std::to_string(l.item->idItem) +
+            report(place + ": item \"" + l.asset + "\" (" + kResourceFolder + "/" + l.asset + ".json) has idItem " + std::to_string(l.item->idItem) +
                    ", which an earlier item of the row has (it is left out)");
             l.item = nullptr;
         }

@@ -4,11 +4,14 @@
 // fault, instead of a level that is half there.
 #include "game/scenes/chart.h"
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/synth.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/world.h"
 #include "game/scenes/json_fields.h"
 
 namespace {
@@ -292,7 +295,9 @@ std::optional<Chart> Chart::FromJson(const nlohmann::json& j, std::string_view n
 std::optional<Chart> Chart::Load(std::string_view name, std::string& error) {
     std::string nameError;
     if (!JsonFields::AssetName(name, false, nameError)) {
-        error = std::string("chart: ") + nameError;
+        // Chart names come from the charts' index.
+        error = std::string("A chart named in ") + (engine::Resources::DataDirectory() / kFolder / "index.json").string() +
+                ": " + nameError;
         return std::nullopt;
     }
     const std::filesystem::path rel = std::filesystem::path(kFolder) / (std::string(name) + ".json");
@@ -306,9 +311,38 @@ std::optional<Chart> Chart::Load(std::string_view name, std::string& error) {
     return FromJson(*j, name, file, error);
 }
 
+namespace {
+// The charts refused in one world.
+struct RefusedCharts : engine::WorldService {
+    using WorldService::WorldService;
+    std::set<std::string, std::less<>> names;
+};
+}  // namespace
+
+bool Chart::Refused(std::string_view name) {
+    engine::World* world = engine::World::TryCurrent();
+    if (!world) return false;
+    const auto& names = world->Service<RefusedCharts>().names;
+    return names.find(name) != names.end();
+}
+
+std::vector<std::string> Chart::IndexNames() {
+    std::vector<std::string> names;
+    std::string error;
+    std::optional<nlohmann::json> index = engine::Resources::ReadJson(std::string(kFolder) + "/index.json", error);
+    if (!index) return names;
+    auto songs = index->find("songs");
+    if (songs == index->end() || !songs->is_array() || songs->size() > 1000) return names;
+    for (const nlohmann::json& entry : *songs) names.push_back(entry.is_string() ? entry.get<std::string>() : "");
+    return names;
+}
+
 std::optional<Chart> Chart::LoadOrLog(std::string_view name) {
     std::string error;
     std::optional<Chart> c = Load(name, error);
+    if (!c)
+        if (engine::World* world = engine::World::TryCurrent())
+            world->Service<RefusedCharts>().names.emplace(name);
     // A level is read at start-up and again when it is played: its fault is
     // logged once.
     if (!c) engine::Resources::ReportFault(error);

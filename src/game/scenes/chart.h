@@ -118,6 +118,12 @@ struct Chart {
     static std::optional<Chart> Load(std::string_view name, std::string& error);
     // The same, logging the error; the caller goes on without the chart.
     static std::optional<Chart> LoadOrLog(std::string_view name);
+    // True when LoadOrLog refused the chart of that name in this world (the
+    // song list leaves its song out; the error has been logged).
+    static bool Refused(std::string_view name);
+    // The chart names of data/charts/index.json in song order; empty when the
+    // index cannot be read (its reader reports that).
+    static std::vector<std::string> IndexNames();
 
     // Seconds the rig takes from the start to the finish at the song's speed.
     float DurationSeconds() const;

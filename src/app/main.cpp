@@ -70,10 +70,7 @@ bool WriteRecording(const chroma::RunRecording& recording, const std::string& fi
     return false;
 }
 
-int RunReplay(const chroma::AppOptions& app) {
-    std::string error;
-    std::optional<chroma::RunRecording> recording = chroma::RunRecording::Read(app.replay, &error);
-    if (!recording) return UsageError("--replay: " + error);
+int RunReplay(const chroma::AppOptions& app, const std::optional<chroma::RunRecording>& recording) {
     if (recording->version != chroma::kGameVersion)
         engine::Log::Warning("The recording was made by version " + recording->version + ", this is " +
                              chroma::kGameVersion + "; it may play differently");
@@ -262,6 +259,13 @@ int main(int argc, char** argv) {
         std::printf("Chroma Roll %s\n", chroma::kGameVersion);
         return 0;
     }
+    // A recording that cannot be read is a usage error, found before anything is written.
+    std::optional<chroma::RunRecording> recording;
+    if (!app.replay.empty()) {
+        std::string error;
+        recording = chroma::RunRecording::Read(app.replay, &error);
+        if (!recording) return UsageError("--replay: " + error);
+    }
     if (!app.saveDir.empty())
         if (std::string fault = chroma::PrepareSaveDir(app.saveDir); !fault.empty()) return UsageError(fault);
     // The environment is set before any thread starts.
@@ -277,7 +281,7 @@ int main(int argc, char** argv) {
     struct WaitForSounds {
         ~WaitForSounds() { engine::ClipPrerender::WaitForAll(); }
     } waitForSounds;
-    if (!app.replay.empty()) return RunReplay(app);
+    if (recording) return RunReplay(app, recording);
 #if defined(CHROMA_HAVE_DEVICE)
     if (!app.headless) return RunWindow(app);
 #else

@@ -43,6 +43,8 @@ done <<LINES
 --headless --save-dir $work/a-file
 --headless --save-dir $work/a-file/inside
 --replay $work/missing.txt
+--headless --scene 1 --autoplay --record $work/no/such/folder/run.txt --save-dir $work/s
+--screenshot $work/no/such/folder/a.png --save-dir $work/s
 --replay $work/a-file
 --unknown
 LINES

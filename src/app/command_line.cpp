@@ -185,3 +185,18 @@ std::string PrepareSaveDir(const std::string& dir) {
 }
 
 }  // namespace chroma
+
+namespace chroma {
+
+std::string CheckOutputFile(const char* option, const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path path(file);
+    if (fs::is_directory(path, ec)) return std::string(option) + " '" + file + "' is a folder, not a file";
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec))
+        return std::string(option) + " '" + file + "': the folder '" + folder.string() + "' does not exist";
+    return {};
+}
+
+}  // namespace chroma

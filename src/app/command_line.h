@@ -62,5 +62,8 @@ std::string Usage(const std::string& program);
 // Makes the save folder `dir` when it is missing. Empty when it is a folder the
 // game can use; else what is wrong, for the usage error.
 std::string PrepareSaveDir(const std::string& dir);
+// A file the app is to write (--screenshot, --record): its folder must be there
+// and it must not be a folder itself. Empty when it can be written there.
+std::string CheckOutputFile(const char* option, const std::string& file);
 
 }  // namespace chroma

@@ -266,6 +266,12 @@ int main(int argc, char** argv) {
         recording = chroma::RunRecording::Read(app.replay, &error);
         if (!recording) return UsageError("--replay: " + error);
     }
+    if (!app.screenshot.empty())
+        if (std::string fault = chroma::CheckOutputFile("--screenshot", app.screenshot); !fault.empty())
+            return UsageError(fault);
+    if (!app.record.empty())
+        if (std::string fault = chroma::CheckOutputFile("--record", app.record); !fault.empty())
+            return UsageError(fault);
     if (!app.saveDir.empty())
         if (std::string fault = chroma::PrepareSaveDir(app.saveDir); !fault.empty()) return UsageError(fault);
     // The environment is set before any thread starts.

@@ -156,6 +156,13 @@ TEST(CommandLineSaveDir, IsMadeWhenMissingAndRefusedWhenItIsAFileOrCannotBe) {
     EXPECT_EQ(PrepareSaveDir(base.string()), "") << "an existing folder is fine";
     EXPECT_NE(PrepareSaveDir((base / "a-file").string()).find("is a file"), std::string::npos);
     EXPECT_NE(PrepareSaveDir((base / "a-file" / "inside").string()).find("cannot be made"), std::string::npos);
+
+    // Files to write: their folder must be there, and they are no folder.
+    EXPECT_EQ(CheckOutputFile("--record", (base / "run.txt").string()), "");
+    EXPECT_EQ(CheckOutputFile("--screenshot", "shot.png"), "") << "the working folder";
+    EXPECT_NE(CheckOutputFile("--record", (base / "missing" / "run.txt").string()).find("does not exist"),
+              std::string::npos);
+    EXPECT_NE(CheckOutputFile("--screenshot", (base / "new").string()).find("is a folder"), std::string::npos);
     std::filesystem::remove_all(base);
 }
 

@@ -234,7 +234,8 @@ void SetUpLog(const chroma::AppOptions& app) {
 // a desktop session has) nothing is changed, so a running sound server is
 // still found.
 void KeepLibrariesInTheSaveFolder(const chroma::AppOptions& app) {
-    if (app.saveDir.empty()) return;
+    // Headless runs and replays open no sound device.
+    if (app.saveDir.empty() || app.headless || !app.replay.empty()) return;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime) return;
     const std::filesystem::path dir = std::filesystem::absolute(app.saveDir) / "runtime" / "pulse";

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/ui/event_system.h"
+#include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
 #include "game/run/drag_player.h"
 #include "game/run/in_game_ui.h"
@@ -20,6 +20,12 @@ int PlaySceneNumber(const std::string& sceneName, int songs) {
     // The scene is named by the number as written out ("3", never "03").
     const bool asWritten = ec == std::errc() && ptr == end && std::to_string(number) == sceneName;
     return asWritten && number >= 1 && number <= songs ? number : 0;
+}
+
+// A finger's tap through the input feed, as a player's would come, so that a
+// recording of the run holds it (the steering finger is another one).
+void AutoPlayer::Tap(engine::World& world, const engine::RectTransform& target) {
+    world.Service<engine::Input>().script().Tap(target.ScreenRect().center(), 0, kTapFinger);
 }
 
 AutoPlayer::AutoPlayer(AutoPlay mode, std::vector<std::string> charts)
@@ -49,7 +55,7 @@ void AutoPlayer::BeforeFrame(engine::World& world) {
             world.time().unscaledTime - hudSeenAt_ < kTapAfterSeconds)
             return;
         if (auto* rect = button->GetComponent<engine::RectTransform>()) {
-            world.Service<engine::EventSystem>().TapCenterOf(*rect);
+            Tap(world, *rect);
             tapped_ = true;
             if (mode_ == AutoPlay::Steer) StartSteering(world);
         }
@@ -71,7 +77,7 @@ void AutoPlayer::ReplayAfterWin(engine::World& world, const InGameUI& hud) {
     if (now - wonAt_ < kReplayAfterSeconds) return;
     if (const engine::SceneObject* replay = panel->Find("Replay"))
         if (const auto* rect = replay->GetComponent<engine::RectTransform>()) {
-            world.Service<engine::EventSystem>().TapCenterOf(*rect);
+            Tap(world, *rect);
             replayed_ = true;
         }
 }

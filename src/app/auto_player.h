@@ -27,6 +27,7 @@ class InGameUI;
 struct Chart;
 
 namespace engine {
+class RectTransform;
 class World;
 }
 
@@ -52,6 +53,9 @@ class AutoPlayer {
     bool tapped() const { return tapped_; }
 
   private:
+    // The steering finger is ScriptedInput's default one.
+    static constexpr int kTapFinger = 2;
+    static void Tap(engine::World& world, const engine::RectTransform& target);
     void StartSteering(engine::World& world);
     void ReplayAfterWin(engine::World& world, const InGameUI& hud);
 

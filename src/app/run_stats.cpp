@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -57,6 +60,36 @@ double RunStats::Median(std::vector<double> frameMs) {
     return *middle;
 }
 
+void RunStats::AddFrame(double milliseconds) {
+    if (!(milliseconds >= 0.0)) milliseconds = 0.0;
+    int bucket = 0;
+    if (milliseconds > kLowestMs)
+        bucket = std::min(kBuckets - 1,
+                          int(std::log(milliseconds / kLowestMs) / std::log(kBucketRatio)) + 1);
+    // A bucket of a run longer than 2^32 frames stays full rather than wrapping.
+    if (buckets_[size_t(bucket)] != UINT32_MAX) ++buckets_[size_t(bucket)];
+    ++count_;
+    if (milliseconds > kLongFrameMs) ++longFrames_;
+    slowest_ = std::max(slowest_, milliseconds);
+}
+
+double RunStats::MedianMs() const {
+    if (count_ == 0) return 0.0;
+    // The frame in the middle (the upper one of an even count, as Median does).
+    const int64_t rank = count_ / 2;
+    int64_t seen = 0;
+    for (int b = 0; b < kBuckets; ++b) {
+        seen += buckets_[size_t(b)];
+        if (seen > rank) {
+            if (b == 0) return 0.0;
+            // The bucket's middle on the log scale: within half a percent of any frame in it.
+            const double low = kLowestMs * std::pow(kBucketRatio, double(b - 1));
+            return std::min(low * std::sqrt(kBucketRatio), slowest_);
+        }
+    }
+    return slowest_;
+}
+
 void RunStats::Mark(const char* step) {
     if (homeShown_) return;
     char line[128];
@@ -81,10 +114,15 @@ void RunStats::FirstHomeFrameShown() {
 std::string RunStats::Summary() const {
     char line[256];
     std::string out;
-    if (!frames_.empty()) {
-        const double slowest = *std::max_element(frames_.begin(), frames_.end());
-        std::snprintf(line, sizeof line, "stats: %zu frames, median %.2f ms, slowest %.2f ms\n",
-                      frames_.size(), Median(frames_), slowest);
+    if (count_ > 0) {
+        std::snprintf(line, sizeof line, "stats: %lld frames, median %.2f ms, slowest %.2f ms\n",
+                      static_cast<long long>(count_), MedianMs(), slowest_);
+        out += line;
+    }
+    if (longFrames_ > 0) {
+        std::snprintf(line, sizeof line,
+                      "stats: %lld frames over %.0f ms, each counted as one normal frame of play\n",
+                      static_cast<long long>(longFrames_), kLongFrameMs);
         out += line;
     }
     if (auto peak = PeakResidentKb()) {

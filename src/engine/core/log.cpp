@@ -1,6 +1,10 @@
 #include "engine/core/log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <system_error>
 
 #include "engine/core/object.h"
 
@@ -13,6 +17,10 @@ struct LogState {
     int nextId = 1;
     bool stderrEnabled = true;
     LogLevel stderrLevel = LogLevel::Info;
+    std::FILE* file = nullptr;
+    ~LogState() {
+        if (file) std::fclose(file);
+    }
 };
 
 LogState& State() {
@@ -53,6 +61,12 @@ void Log::Write(LogLevel level, std::string_view text, const Object* context) {
                 std::fprintf(stderr, "[%s] %s (%s)\n", LevelName(level), entry.text.c_str(),
                              entry.contextName.c_str());
         }
+        if (s.file) {
+            std::fprintf(s.file, "[%s] %s", LevelName(level), entry.text.c_str());
+            if (!entry.contextName.empty()) std::fprintf(s.file, " (%s)", entry.contextName.c_str());
+            std::fputc('\n', s.file);
+            if (level != LogLevel::Info) std::fflush(s.file);
+        }
         sinks.reserve(s.sinks.size());
         for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
     }
@@ -84,6 +98,32 @@ void Log::SetStderrLevel(LogLevel level) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.stderrLevel = level;
+}
+
+bool Log::SetFile(const std::filesystem::path& file, std::string* error) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+    if (file.empty()) return true;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        std::filesystem::path old = file;
+        old += ".old";
+        std::filesystem::rename(file, old, ec);
+    }
+    s.file = std::fopen(file.c_str(), "w");
+    if (!s.file) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    const std::time_t now = std::time(nullptr);
+    char stamp[32] = "";
+    std::tm utc{};
+    if (gmtime_r(&now, &utc)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    std::fprintf(s.file, "[info] log opened %s\n", stamp);
+    std::fflush(s.file);
+    return true;
 }
 
 LogCapture::LogCapture() {

@@ -4,6 +4,7 @@
 // delivered under a lock, in the order they were made.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
@@ -48,6 +49,12 @@ public:
     static void SetStderrEnabled(bool enabled);
     // Entries below this level are not echoed to stderr (sinks still get them).
     static void SetStderrLevel(LogLevel level);
+    // Writes every entry from now on, whatever the stderr level, to `file`
+    // (replaced; the previous one is kept beside it as FILE.old). Warnings and
+    // errors reach the disk at once, the rest when the buffer fills or the
+    // process ends. An empty path closes it. False, with the reason, when the
+    // file cannot be opened; the log goes on without it.
+    static bool SetFile(const std::filesystem::path& file, std::string* error = nullptr);
 };
 
 // Collects every entry made while it lives. Used by tests.

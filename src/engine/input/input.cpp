@@ -34,6 +34,13 @@ Input::Input(World& world) : WorldService(world), script_(world, *this) {
 
 void Input::Push(EventKind kind, int id, Vec2 position, bool down) {
     arrived_.push_back(Event{kind, id, position, down});
+    static_assert(int(RawEvent::Kind::Button) == int(EventKind::Button) &&
+                      int(RawEvent::Kind::PointerCancel) == int(EventKind::PointerCancel),
+                  "a recorder's kinds are the feed's own, in the same order");
+    if (listener_) {
+        const int64_t frame = world().time().frameCount + (inBeginFrame_ ? 0 : 1);
+        listener_(frame, RawEvent{static_cast<RawEvent::Kind>(kind), id, position, down});
+    }
     if (kind == EventKind::Key || kind == EventKind::Button || kind == EventKind::PointerCancel)
         return;
     for (auto& [pointer, at] : lastFed_)
@@ -147,7 +154,9 @@ Input::Channel Input::ChannelOf(const Event& e) {
 }
 
 void Input::BeginFrame() {
+    inBeginFrame_ = true;
     script_.Feed(world().time().frameCount);
+    inBeginFrame_ = false;
 
     std::erase_if(pointers_, [](const Pointer& p) {
         return p.shown == TouchPhase::Ended || p.shown == TouchPhase::Canceled;

@@ -42,6 +42,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/world_service.h"
@@ -93,6 +94,22 @@ class Input final : public WorldService {
     // The last position fed for a pointer (also events still waiting), or the
     // centre of the screen for a pointer never seen.
     Vec2 LastFedPosition(int pointerId) const;
+
+    // A raw event as a recorder sees it; fed back through the calls above it is
+    // the same event again.
+    struct RawEvent {
+        enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, PointerCancel, Key, Button };
+        Kind kind;
+        int id;  // pointer id, key index or mouse button
+        Vec2 position;
+        bool down;
+    };
+    // Called with every raw event as it is fed, and the number of the frame whose
+    // BeginFrame first takes it (script events are fed inside that BeginFrame,
+    // a back end's before it): a recorded run is the list of these. One listener;
+    // an empty function removes it.
+    using RawEventListener = std::function<void(int64_t frame, const RawEvent&)>;
+    void SetRawEventListener(RawEventListener listener) { listener_ = std::move(listener); }
 
     // This frame's touches, in the order their fingers went down.
     const std::vector<Touch>& touches() const { return touches_; }
@@ -185,6 +202,8 @@ class Input final : public WorldService {
     int width_ = kDefaultScreenWidth;
     int height_ = kDefaultScreenHeight;
     ScriptedInput script_;
+    RawEventListener listener_;
+    bool inBeginFrame_ = false;
 };
 
 }  // namespace engine

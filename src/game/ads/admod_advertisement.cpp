@@ -6,6 +6,7 @@
 #include "engine/core/resources.h"
 #include "engine/platform/ad_network_sdk.h"
 #include "game/ads/check_day.h"
+#include "game/core/game_data.h"
 
 namespace VariRivove::Ads {
 
@@ -156,7 +157,7 @@ void AdmodAdvertisement::HandleRewardedAdClosed() {
 }
 
 void AdmodAdvertisement::HandleUserEarnedReward() {
-    CheckDay::NumInDay += 1;
+    CheckDay::NumInDay = SaturatingAdd(CheckDay::NumInDay, 1);
     if (auto complete = completeVideoReward) complete();
 }
 

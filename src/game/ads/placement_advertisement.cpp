@@ -6,6 +6,7 @@
 #include "engine/core/resources.h"
 #include "engine/platform/ad_placement_sdk.h"
 #include "game/ads/check_day.h"
+#include "game/core/game_data.h"
 
 namespace VariRivove::Ads {
 
@@ -73,7 +74,7 @@ void PlacementAdvertisement::HandleRewardedResult(AdShowResult result) {
             return;
         case AdShowResult::Finished:
             Log::Info("The ad was successfully shown.");
-            CheckDay::NumInDay += 1;
+            CheckDay::NumInDay = SaturatingAdd(CheckDay::NumInDay, 1);
             // A copy: the callback may start the next video, which replaces the field.
             if (auto complete = rewardCompleteAction) complete();
             return;

@@ -151,7 +151,9 @@ void GameData::FirstTimeStep() {
     }
     engine::SceneObject* calendar = manager->dailyReward.Get();
     if (!calendar) {
-        engine::Log::Warning(
+        // A scene without a calendar (a song's scene started on its own) is no
+        // fault a player could do anything about: a diagnostic line.
+        engine::Log::Info(
             "GameManager.dailyReward is not set; the daily-reward calendar stays as it is",
             manager);
         return;

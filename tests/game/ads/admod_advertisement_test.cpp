@@ -2,6 +2,7 @@
 // show reports, and how the network's thread reaches the game.
 #include "ads_test_fixture.h"
 
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -83,6 +84,22 @@ TEST_F(AdsAdmob, CompletedVideoCountsOnceBeforeTheCallbackAndTheNextLoads) {
     world->RunFor(0.6f);
     EXPECT_TRUE(admob->checkHasVideo());
     EXPECT_EQ(calls, 1);
+}
+
+// A count at the largest value (a damaged or edited save) stays there: wrapped,
+// it would read as far under the daily limit.
+TEST_F(AdsAdmob, AVideoCountAtTheLargestValueStaysThere) {
+    Build();
+    Settle();
+    CheckDay::NumInDay = std::numeric_limits<int>::max();
+    int calls = 0;
+    ASSERT_TRUE(admob->checkHasVideo());
+    admob->ShowVideoReward([&] { ++calls; });
+    world->RunFor(0.1f);
+    WatchToEnd();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(CheckDay::NumInDay, std::numeric_limits<int>::max());
+    CheckDay::NumInDay = 0;
 }
 
 TEST_F(AdsAdmob, ClosingEarlyPaysNothingAndLoadsTheNext) {

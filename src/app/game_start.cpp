@@ -1,0 +1,50 @@
+#include "game_start.h"
+
+#include "auto_player.h"
+#include "engine/store/store.h"
+#include "game/scenes/chart.h"
+#include "game/scenes/game_build_list.h"
+#include "game/scenes/run_services.h"
+
+namespace chroma {
+
+engine::WorldOptions MakeWorldOptions(const AppOptions& app, bool headless) {
+    engine::WorldOptions o;
+    o.headless = headless;
+    if (app.seed) o.seed = *app.seed;
+    const auto dir = app.saveDir.empty() ? engine::Store::DefaultDirectory() : std::filesystem::path(app.saveDir);
+    o.saveFile = engine::Store::DefaultFile(dir);
+    return o;
+}
+
+std::optional<StartedGame> StartGame(engine::World& world, const std::string& scene, StartError& error) {
+    StartedGame game;
+    game.charts = GameBuildList::Register(world);
+    if (world.sceneCountInBuild() == 0) {
+        error = {"The build list is empty: no scene to start", false};
+        return std::nullopt;
+    }
+    // The game starts in the boot scene (build index 0), which loads Home.
+    const std::string first = !scene.empty() ? scene : world.BuildIndexOf("Boot") >= 0 ? "Boot" : "Home";
+    // A name outside the build list is refused before anything is stored.
+    if (world.BuildIndexOf(first) < 0) {
+        error = {"Scene '" + first + "' is not in the build list (Boot, Home, or a song's number 1 to " +
+                     std::to_string(game.charts.size()) + ")",
+                 true};
+        return std::nullopt;
+    }
+    // A song's scene started from the command line gets what the song list
+    // hands a run (the song, its title, speed and the ball's first colour);
+    // without it the ball would have no colour and every ball would be a miss.
+    game.song = PlaySceneNumber(first, int(game.charts.size()));
+    if (game.song > 0)
+        if (std::optional<Chart> chart = Chart::LoadOrLog(game.charts[size_t(game.song - 1)]))
+            ChooseSong(world, *chart, game.song - 1);
+    if (!world.LoadSceneNow(first)) {
+        error = {"Scene '" + first + "' could not be loaded (see above)", false};
+        return std::nullopt;
+    }
+    return game;
+}
+
+}  // namespace chroma

@@ -323,6 +323,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     } else {
         impl->FollowCanvasSize();
         impl->InstallCallbacks();
+        browser::ResumeAudioOnGestures();
         impl->pageHidden = browser::PageHidden();
     }
     return std::unique_ptr<Window>(new Window(std::move(impl)));

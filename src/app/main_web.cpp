@@ -262,7 +262,9 @@ void Frame() {
                 app.longest = work;
                 std::snprintf(text, sizeof text, "%.1f", work);
                 Report("longest-frame-ms", text);
-                Report("longest-frame-scene", app.world->activeScene().name());
+                std::snprintf(text, sizeof text, "%s at %.2f s", app.world->activeScene().name().c_str(),
+                              app.world->time().unscaledTime);
+                Report("longest-frame-scene", text);
             }
             ReportGame(app);
             engine::SliceRunner::BetweenFrames().RunFor(kPlayingSlice);

@@ -179,6 +179,40 @@ describe("the page on a phone", { skip }, () => {
     await context.close();
   });
 
+  test("in a wide desktop window the mouse and the keys play", async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const page = await context.newPage();
+    await openHome(page);
+    // A portrait column in the middle of the window.
+    const box = await page.locator("canvas#canvas").boundingBox();
+    assert.deepEqual([box.width, box.height, box.x], [540, 720, 370]);
+    await page.waitForTimeout(800);
+    const play = await firstSongPlay(page);
+    await page.mouse.click(play.x, play.y);
+    await waitForAttribute(page, "scene", "v === '1'");
+    await page.waitForTimeout(1500);
+    await page.keyboard.press("Space");
+    await page.waitForTimeout(300);
+    const before = Number(await attribute(page, "ball-x"));
+    await page.keyboard.down("ArrowRight");
+    await page.waitForTimeout(600);
+    await page.keyboard.up("ArrowRight");
+    const right = Number(await attribute(page, "ball-x"));
+    assert.ok(right > before + 0.5, `ArrowRight moved the ball from ${before} to ${right}`);
+    // A mouse drag to the left, starting on the canvas and ending past its edge.
+    await page.mouse.move(box.x + box.width * 0.7, box.y + box.height * 0.7);
+    await page.mouse.down();
+    for (let i = 1; i <= 10; ++i) {
+      await page.mouse.move(box.x + box.width * (0.7 - i * 0.08), box.y + box.height * 0.7);
+      await page.waitForTimeout(40);
+    }
+    await page.waitForTimeout(300);
+    await page.mouse.up();
+    const left = Number(await attribute(page, "ball-x"));
+    assert.ok(left < right - 0.5, `a mouse drag to the left moved the ball from ${right} to ${left}`);
+    await context.close();
+  });
+
   test("without WebGL the page says so in plain words", async () => {
     const context = await phone(browser);
     await context.addInitScript(() => {

@@ -26,6 +26,9 @@ endif()
 add_compile_options(-fexceptions -idirafter /usr/include)
 # Stand-ins for two headers the browser toolchain lacks (see each file).
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web-include)
+# This clang finds the coroutine machinery through that header and says, on
+# every coroutine, that its next version will not: true, and not this build's concern.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package that building, testing and playing need.
-# Safe to run again; uses sudo when not run as root.
+# Safe to run again; uses sudo when not run as root. `setup-debian.sh web` adds
+# the browser build's packages.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,12 @@ packages=(
   fonts-dejavu-core xvfb xauth mesa-utils libgl1-mesa-dri
   clang-14 libclang-rt-14-dev
 )
+
+# "web": also what the browser build and its test need.
+if [ "${1:-}" = "web" ]; then
+  packages+=(emscripten chromium python3)
+  command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
+fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

@@ -20,7 +20,7 @@
 // data-scene (the active scene), data-home-ms (page time of the first home
 // frame), data-ball-x (the ball's sideways position in a run), data-coins
 // (the coin balance), data-time (game seconds), data-frame-ms (the last
-// frame's work), data-frames; and one console
+// frame's work) and data-longest-frame-ms/-scene, data-frames; and one console
 // line at the first home frame.
 //
 // Options come from the address's query: scene=N (start in song N's level),
@@ -120,6 +120,7 @@ struct App {
     std::string ballX;
     int coins = -1;
     long tenths = -1;
+    double longest = 0.0;
     bool homeShown = false;
     long long frames = 0;
 };
@@ -253,9 +254,18 @@ void Frame() {
                 return;
             }
             // The frame's own work on the page's thread (the GPU process draws after).
-            char text[32];
-            std::snprintf(text, sizeof text, "%.2f", emscripten_get_now() - start);
+            const double work = emscripten_get_now() - start;
+            char text[64];
+            std::snprintf(text, sizeof text, "%.2f", work);
             Report("frame-ms", text);
+            if (work > app.longest) {
+                app.longest = work;
+                std::snprintf(text, sizeof text, "%.1f", work);
+                Report("longest-frame-ms", text);
+                std::snprintf(text, sizeof text, "%s at %.2f s", app.world->activeScene().name().c_str(),
+                              app.world->time().unscaledTime);
+                Report("longest-frame-scene", text);
+            }
             ReportGame(app);
             engine::SliceRunner::BetweenFrames().RunFor(kPlayingSlice);
             return;

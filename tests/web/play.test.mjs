@@ -9,6 +9,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
 
+import { decodePng } from "./png.mjs";
 import {
   attribute, canvasPoint, fileExists, findChromium, launch, phone, serve, shots, site, waitForAttribute,
 } from "./harness.mjs";
@@ -17,9 +18,28 @@ const chromium = findChromium();
 const skip = chromium ? false : "Chromium is not installed (Debian package 'chromium'): the browser tests need it";
 if (skip) console.log("# SKIP browser tests: " + skip);
 
-// The Play button of the first song's card on the home screen, as fractions
-// of the canvas (its place in the home layout).
-const kFirstSongPlay = [0.876, 0.432];
+// The Play button of the first song's card: the topmost green mark on the
+// home screen (the only playable song of a fresh save), found in a screenshot
+// so that the test follows the home layout wherever it puts the cards.
+async function firstSongPlay(page) {
+  const shot = decodePng(await page.screenshot());
+  const scale = shot.width / page.viewportSize().width;
+  const green = ([r, g, b]) => g > 150 && g > r + 80 && g > b + 40;
+  let top = -1;
+  const xs = [], ys = [];
+  for (let y = 0; y < shot.height; y += 2) {
+    if (top >= 0 && y > top + shot.height * 0.06) break;
+    for (let x = 0; x < shot.width; x += 2)
+      if (green(shot.at(x, y))) {
+        if (top < 0) top = y;
+        xs.push(x);
+        ys.push(y);
+      }
+  }
+  assert.ok(xs.length > 20, "no Play button (a green mark) on the home screen");
+  const mean = (v) => v.reduce((a, b) => a + b, 0) / v.length;
+  return { x: mean(xs) / scale, y: mean(ys) / scale };
+}
 
 async function touchDrag(page, from, to, steps = 12) {
   const cdp = await page.context().newCDPSession(page);
@@ -42,8 +62,9 @@ async function openHome(page, query = "") {
 }
 
 async function playFirstSong(page) {
-  const [fx, fy] = kFirstSongPlay;
-  const play = await canvasPoint(page, fx, fy);
+  // The home screen settles (the list slides in) before it is read.
+  await page.waitForTimeout(800);
+  const play = await firstSongPlay(page);
   await page.touchscreen.tap(play.x, play.y);
   await waitForAttribute(page, "scene", "v === '1'");
 }
@@ -155,6 +176,40 @@ describe("the page on a phone", { skip }, () => {
     await playFirstSong(page);
     const time = Number(await attribute(page, "time"));
     await waitForAttribute(page, "time", `Number(v) > ${time + 1}`);
+    await context.close();
+  });
+
+  test("in a wide desktop window the mouse and the keys play", async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const page = await context.newPage();
+    await openHome(page);
+    // A portrait column in the middle of the window.
+    const box = await page.locator("canvas#canvas").boundingBox();
+    assert.deepEqual([box.width, box.height, box.x], [540, 720, 370]);
+    await page.waitForTimeout(800);
+    const play = await firstSongPlay(page);
+    await page.mouse.click(play.x, play.y);
+    await waitForAttribute(page, "scene", "v === '1'");
+    await page.waitForTimeout(1500);
+    await page.keyboard.press("Space");
+    await page.waitForTimeout(300);
+    const before = Number(await attribute(page, "ball-x"));
+    await page.keyboard.down("ArrowRight");
+    await page.waitForTimeout(600);
+    await page.keyboard.up("ArrowRight");
+    const right = Number(await attribute(page, "ball-x"));
+    assert.ok(right > before + 0.5, `ArrowRight moved the ball from ${before} to ${right}`);
+    // A mouse drag to the left, starting on the canvas and ending past its edge.
+    await page.mouse.move(box.x + box.width * 0.7, box.y + box.height * 0.7);
+    await page.mouse.down();
+    for (let i = 1; i <= 10; ++i) {
+      await page.mouse.move(box.x + box.width * (0.7 - i * 0.08), box.y + box.height * 0.7);
+      await page.waitForTimeout(40);
+    }
+    await page.waitForTimeout(300);
+    await page.mouse.up();
+    const left = Number(await attribute(page, "ball-x"));
+    assert.ok(left < right - 0.5, `a mouse drag to the left moved the ball from ${right} to ${left}`);
     await context.close();
   });
 

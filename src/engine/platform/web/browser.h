@@ -13,12 +13,16 @@ namespace engine::browser {
 
 // navigator.vibrate; silently nothing where the browser has no motor.
 void Vibrate(int milliseconds);
-// Opens the address in a new tab (no opener). False when the browser refused
-// (a popup blocker).
+// Opens the address in a new tab (no opener). False when the browser threw
+// (a blocked popup is silent: the page cannot tell).
 bool OpenInNewTab(const std::string& url);
 // Suspends or resumes every Web Audio context the page's OpenAL made: the
 // music stops where it is and goes on from there.
 void SuspendAudio(bool suspend);
+// From now on every tap, click or key press while the page is shown resumes
+// a Web Audio context still suspended. Browsers let sound start only inside
+// such a gesture, and on a phone touchstart is not one (touchend is).
+void ResumeAudioOnGestures();
 // Sets data-<name> on the page's <html> element, where the page's script and
 // tests read what the game reports (the scene shown, load progress...).
 void SetPageAttribute(const std::string& name, const std::string& value);

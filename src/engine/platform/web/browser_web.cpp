@@ -13,9 +13,14 @@ EM_JS(void, JsVibrate, (int ms), {
 });
 
 EM_JS(int, JsOpenInNewTab, (const char* url), {
-    const opened = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
-    // With "noopener" some browsers return null even when the tab opened.
-    return opened === null && !document.hasFocus() ? 0 : 1;
+    // With "noopener" the browser hands back no window, opened or not: only a
+    // thrown error says it refused.
+    try {
+        window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+        return 1;
+    } catch (e) {
+        return 0;
+    }
 });
 
 EM_JS(void, JsSuspendAudio, (int suspend), {
@@ -27,6 +32,18 @@ EM_JS(void, JsSuspendAudio, (int suspend), {
         if (suspend) audio.suspend();
         else audio.resume();
     }
+});
+
+EM_JS(void, JsResumeAudioOnGestures, (), {
+    const resume = function() {
+        if (document.visibilityState === "hidden" || typeof AL === "undefined" || !AL.contexts) return;
+        for (const id in AL.contexts) {
+            const audio = AL.contexts[id] && AL.contexts[id].audioCtx;
+            if (audio && audio.state === "suspended") audio.resume();
+        }
+    };
+    for (const type of ["touchend", "pointerup", "mousedown", "keydown"])
+        document.addEventListener(type, resume, {capture: true, passive: true});
 });
 
 EM_JS(void, JsSetPageAttribute, (const char* name, const char* value), {
@@ -59,6 +76,10 @@ bool OpenInNewTab(const std::string& url) {
 
 void SuspendAudio(bool suspend) {
     JsSuspendAudio(suspend ? 1 : 0);
+}
+
+void ResumeAudioOnGestures() {
+    JsResumeAudioOnGestures();
 }
 
 void SetPageAttribute(const std::string& name, const std::string& value) {

@@ -8,8 +8,9 @@
 //
 // Events arrive from the browser between frames, not inside a poll, and go
 // straight into the world's Input (its feed may be called at any time; it
-// sorts them into frames itself). Touch positions come in CSS pixels relative
-// to the canvas and are scaled to drawing pixels; each browser touch
+// sorts them into frames itself). Positions come in the viewport's CSS pixels
+// and are taken relative to the canvas's corner (it is centred in a wide
+// window; mouse moves are read from the whole page) and scaled to drawing pixels; each browser touch
 // identifier gets the lowest free engine finger id from 1 (the mouse is 0).
 // Touch handlers return true so that the browser neither scrolls nor sends
 // the mouse events it would make up from a touch (which would press twice).
@@ -43,6 +44,15 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 // Fingers tracked at once; a further one is ignored until one lifts.
 constexpr int kMaxFingers = 10;
+
+// The canvas's top-left corner in the viewport's CSS pixels, where clientX/Y
+// count from: the canvas is centred in a wide window, not at its corner.
+EM_JS(void, JsCanvasCorner, (double* corner), {
+    const canvas = document.querySelector("canvas#canvas");
+    const r = canvas ? canvas.getBoundingClientRect() : {left: 0, top: 0};
+    HEAPF64[corner >> 3] = r.left;
+    HEAPF64[(corner >> 3) + 1] = r.top;
+});
 
 GlProc WebGlLoader(const char* name) {
     return reinterpret_cast<GlProc>(emscripten_webgl_get_proc_address(name));
@@ -96,6 +106,7 @@ struct Window::Impl {
     bool contextLost = false;
     int width = 1, height = 1;
     double cssWidth = 1.0, cssHeight = 1.0;
+    double cssLeft = 0.0, cssTop = 0.0;
     // Browser touch identifier of each engine finger id 1..kMaxFingers (-1: free).
     std::array<long, kMaxFingers> fingers{};
 
@@ -124,6 +135,10 @@ struct Window::Impl {
         const int pixelsH = std::max(1, int(std::lround(h * ratio)));
         cssWidth = w;
         cssHeight = h;
+        double corner[2] = {0.0, 0.0};
+        JsCanvasCorner(corner);
+        cssLeft = corner[0];
+        cssTop = corner[1];
         if (pixelsW != width || pixelsH != height) {
             emscripten_set_canvas_element_size(kCanvas, pixelsW, pixelsH);
             width = pixelsW;
@@ -131,11 +146,11 @@ struct Window::Impl {
         }
     }
 
-    // A position in the canvas's CSS pixels (top-left origin) in input coordinates.
-    Vec2 ToInput(const Input& input, long x, long y) const {
+    // A position in the viewport's CSS pixels (clientX/Y) in input coordinates.
+    Vec2 ToInput(const Input& input, long clientX, long clientY) const {
         const float sx = float(width) / float(std::max(cssWidth, 1.0));
         const float sy = float(height) / float(std::max(cssHeight, 1.0));
-        return input.FromTopLeft(Vec2(float(x) * sx, float(y) * sy));
+        return input.FromTopLeft(Vec2(float(double(clientX) - cssLeft) * sx, float(double(clientY) - cssTop) * sy));
     }
 
     int FingerOf(long identifier) const {
@@ -159,7 +174,7 @@ struct Window::Impl {
         for (int i = 0; i < e.numTouches; ++i) {
             const EmscriptenTouchPoint& t = e.touches[i];
             if (!t.isChanged) continue;
-            const Vec2 at = ToInput(*input, t.targetX, t.targetY);
+            const Vec2 at = ToInput(*input, t.clientX, t.clientY);
             switch (type) {
                 case EMSCRIPTEN_EVENT_TOUCHSTART:
                     if (int id = TakeFinger(t.identifier)) input->OnPointerDown(id, at);
@@ -218,7 +233,7 @@ struct Window::Impl {
                 Input* input = self->EventInput();
                 if (!input || e->button > 2) return EM_FALSE;
                 if (e->button == 0)
-                    input->OnPointerMove(Input::kMousePointer, self->ToInput(*input, e->targetX, e->targetY));
+                    input->OnPointerMove(Input::kMousePointer, self->ToInput(*input, e->clientX, e->clientY));
                 input->OnMouseButton(e->button == 0 ? 0 : e->button == 2 ? 1 : 2, true);
                 return EM_TRUE;
             });
@@ -228,7 +243,7 @@ struct Window::Impl {
             [](int, const EmscriptenMouseEvent* e, void* p) -> EM_BOOL {
                 auto* self = static_cast<Impl*>(p);
                 if (Input* input = self->EventInput())
-                    input->OnPointerMove(Input::kMousePointer, self->ToInput(*input, e->targetX, e->targetY));
+                    input->OnPointerMove(Input::kMousePointer, self->ToInput(*input, e->clientX, e->clientY));
                 return EM_FALSE;
             });
         emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE,
@@ -323,6 +338,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     } else {
         impl->FollowCanvasSize();
         impl->InstallCallbacks();
+        browser::ResumeAudioOnGestures();
         impl->pageHidden = browser::PageHidden();
     }
     return std::unique_ptr<Window>(new Window(std::move(impl)));

@@ -59,8 +59,10 @@ std::optional<std::vector<std::string>> StartGame(engine::World& world, const ch
     // hands a run (the song, its title, speed and the ball's first colour);
     // without it the ball would have no colour and every ball would be a miss.
     if (const int song = chroma::PlaySceneNumber(first, int(charts.size())); song > 0)
-        if (std::optional<Chart> chart = Chart::LoadOrLog(charts[size_t(song - 1)]))
+        if (std::optional<Chart> chart = Chart::LoadOrLog(charts[size_t(song - 1)])) {
             ChooseSong(world, *chart, song - 1);
+            UseSongsOwnMusic(world, song - 1);
+        }
     if (!world.LoadSceneNow(first)) return std::nullopt;
     return charts;
 }

@@ -12,6 +12,7 @@
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
 #include "game/home/game_controller.h"
+#include "game/music/hit_notes.h"
 #include "game/run/game_manager.h"
 
 namespace {
@@ -50,6 +51,17 @@ void SettingController::CheckSoundMusicVibrate() {
     ApplySound(GameData::SoundData());
     ApplyMusic(GameData::MusicData());
     ApplyVibrate(GameData::VibrateData());
+    ApplyHitSound(music::HitNotes::Enabled());
+}
+
+void SettingController::OnHitSoundClick() {
+    const bool on = !music::HitNotes::Enabled();
+    music::HitNotes::SetEnabled(on);
+    ApplyHitSound(on);
+}
+
+void SettingController::ApplyHitSound(bool on) {
+    if (hitOn || hitOff) ShowPair(hitOn, hitOff, on, "hitOn", "hitOff");
 }
 
 void SettingController::OnSoundClick() {

@@ -50,6 +50,7 @@
 #include "game/home/game_controller.h"
 #include "game/home/item_shop_so.h"
 #include "game/home/setting_controller.h"
+#include "game/music/hit_notes.h"
 #include "game/home/shop_controller.h"
 #include "game/run/coin_manager.h"
 #include "game/run/game_manager.h"
@@ -190,6 +191,7 @@ bool ClashesWithGameKey(const std::string& id) {
         std::string(GameData::kReviveTimesKey), std::string(GameData::kPlaySongTimesKey),
         std::string(GameData::kAllStarKey), std::string(GameData::kBuyOneBallKey),
         std::string(GameData::kBuyOneRoadKey), std::string(GameData::kFirstTimeKey), GameController::kRewardKey,
+        music::HitNotes::kStoreKey,
         ShopController::kBallChosenKey, ShopController::kRoadChosenKey, "LastDayPlay", "countInDay", "firstCheckDay",
         std::string(engine::DailyRewardCalendar::kLastDateKey), std::string(engine::DailyRewardCalendar::kLastDayKey)};
     if (kTaken.contains(id)) return true;
@@ -309,6 +311,7 @@ void BuildSongList(Home& home) {
     SceneObject& list = TemplateKit::Rect(*home.canvas, "Songs", kMiddle, Vec2(0.f, -215.f), Vec2(1000.f, 910.f))
                             .gameObject();
     ButtonController& songs = list.AddComponent<ButtonController>();
+    songs.renderInBackground = !engine::World::Current().options().headless;
     engine::ScrollView& scroll = list.AddComponent<engine::ScrollView>();
     RectTransform& viewport = TemplateKit::Stretch(list, "Viewport");
     AddImage(viewport, Shape(ImageShape::Rect, Color::Clear()));
@@ -402,7 +405,9 @@ SceneObject& BuildSettings(Home& home) {
            settings.musicOff);
     Toggle(window, "Vibrate", -70.f, "vibrate", settings, &SettingController::OnVibrateClick, settings.viOn,
            settings.viOff);
-    AddButton(window, "HowToPlay", kMiddle, Vec2(0.f, -300.f), Vec2(560.f, 140.f),
+    Toggle(window, "Hit notes", -230.f, "music", settings, &SettingController::OnHitSoundClick, settings.hitOn,
+           settings.hitOff);
+    AddButton(window, "HowToPlay", kMiddle, Vec2(0.f, -400.f), Vec2(560.f, 140.f),
               Shape(ImageShape::RoundedRect, kBlue, 50.f), "How to play", 60.f,
               Call(settings, &SettingController::HTPOnClick));
     engine::Button& close = AddButton(window, "Close", kMiddle, Vec2(360.f, 460.f), Vec2(110.f),

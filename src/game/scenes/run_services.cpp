@@ -12,6 +12,7 @@
 #include "engine/store/store.h"
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
+#include "game/home/button_song.h"
 #include "game/music/game_effects.h"
 #include "game/run/game_manager.h"
 #include "game/scenes/chart.h"
@@ -100,4 +101,14 @@ void ChooseSong(engine::World& world, const Chart& chart, int levelIndex) {
     services.manager->LevelIndex = levelIndex;
     services.manager->speed = chart.speed;
     GameData::BallColorData(Chart::ColourName(chart.startColour));
+}
+
+void UseSongsOwnMusic(engine::World& world, int levelIndex) {
+    RunServices services = EnsureRunServices(world);
+    const std::vector<ButtonSong::Listed> list = ButtonSong::LoadList();
+    if (levelIndex < 0 || size_t(levelIndex) >= list.size() || !list[size_t(levelIndex)].song) return;
+    ButtonSong& song = *list[size_t(levelIndex)].song;
+    if (!song.score()) return;
+    if (engine::AudioSource* music = services.sound->music.Get()) music->SetClip(song.Clip());
+    services.sound->songMap = song.Map();
 }

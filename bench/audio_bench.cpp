@@ -1,6 +1,7 @@
-// Audio costs: synthesising a song-length score and the effect presets (load
-// time), mixing voices on the loopback device and keeping many voices in step
-// with their sources (per frame).
+// Audio costs: synthesising a song-length score, every shipped song's score
+// through the mixer, and the effect presets (load time), mixing voices on the
+// loopback device and keeping many voices in step with their sources (per
+// frame).
 #include <benchmark/benchmark.h>
 
 #include "engine/audio/audio_source.h"
@@ -8,6 +9,8 @@
 #include "engine/audio/synth.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "game/home/button_song.h"
+#include "game/music/song_render.h"
 
 namespace {
 
@@ -92,6 +95,27 @@ void BM_FrameWithFullVoices(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameWithFullVoices)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One shipped song's score rendered whole, as the loading screen waits for it
+// (argument: the song's place in the list). Run on one core for the figure:
+//     taskset -c 0 ./build/release/bench/bench_audio_bench --benchmark_filter=RenderSong
+void BM_RenderSong(benchmark::State& state) {
+    engine::World world;
+    const std::vector<ButtonSong::Listed> list = ButtonSong::LoadList();
+    const size_t i = size_t(state.range(0));
+    if (i >= list.size() || !list[i].song || !list[i].song->score()) {
+        state.SkipWithError("no such song");
+        return;
+    }
+    const music::Score& score = *list[i].song->score();
+    for (auto _ : state) {
+        engine::MixRenderJob job = music::SongRender::MakeJob(score);
+        job.Finish();
+        benchmark::DoNotOptimize(job.Clip());
+    }
+    state.SetLabel(list[i].song->songName + ", " + std::to_string(int(score.Seconds())) + " s");
+}
+BENCHMARK(BM_RenderSong)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -89,6 +89,17 @@ STYLES = {
                     "quick", "|", "movers", "steady", "|", "holders", "quick", "|"],
         "plane_speeds": [1, 2, 0, 3, 1, 2, 0],
     },
+    "windowsill_rain": {
+        "seed": 92,
+        "phrases": ["steady", "|", "coins", "holders", "|", "movers", "steady", "|", "quick", "|"],
+        "plane_speeds": [0, 1, 0, 2, 1],
+    },
+    "faultline_express": {
+        "seed": 168,
+        "phrases": ["quick", "steady", "|", "movers", "coins", "|", "quick", "holders", "|", "burst",
+                    "quick", "|", "movers", "steady", "|", "holders", "quick", "|", "steady", "movers", "|"],
+        "plane_speeds": [1, 2, 0, 3, 1, 2, 0, 1],
+    },
 }
 
 

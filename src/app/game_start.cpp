@@ -38,8 +38,10 @@ std::optional<StartedGame> StartGame(engine::World& world, const std::string& sc
     // without it the ball would have no colour and every ball would be a miss.
     game.song = PlaySceneNumber(first, int(game.charts.size()));
     if (game.song > 0)
-        if (std::optional<Chart> chart = Chart::LoadOrLog(game.charts[size_t(game.song - 1)]))
+        if (std::optional<Chart> chart = Chart::LoadOrLog(game.charts[size_t(game.song - 1)])) {
             ChooseSong(world, *chart, game.song - 1);
+            UseSongsOwnMusic(world, game.song - 1);
+        }
     if (!world.LoadSceneNow(first)) {
         error = {"Scene '" + first + "' could not be loaded (see above)", false};
         return std::nullopt;

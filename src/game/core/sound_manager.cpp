@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/music/hit_notes.h"
 
 void SoundManager::OnCreate() {
     if (SoundManager* current = instance.Get(); current && current != this) {
@@ -35,4 +36,53 @@ void SoundManager::PlaySound(int id) {
 
 void SoundManager::StopMusic() {
     if (engine::AudioSource* source = music.Get()) source->Stop();
+}
+
+void SoundManager::PlayHitNote() {
+    engine::AudioSource* song = music.Get();
+    engine::AudioSource* effects = sound.Get();
+    if (!songMap || !song || !effects || !song->isPlaying() || !music::HitNotes::Enabled()) return;
+    if (countedFor_ != songMap.get()) {
+        countedFor_ = songMap.get();
+        hitCount_ = 0;
+    }
+    const music::HitNotes::Plan plan = music::HitNotes::PlanHit(*songMap, double(song->time()), hitCount_++);
+    for (PendingNote& p : pending_) {
+        if (p.at >= 0.0) continue;
+        p = {plan.at, plan.pitch};
+        return;
+    }
+    // A burst of hits faster than sixteenths: the queue is full, and one
+    // more note on the same sixteenth would only be louder.
+}
+
+int SoundManager::pendingHitNotes() const {
+    int n = 0;
+    for (const PendingNote& p : pending_) n += p.at >= 0.0 ? 1 : 0;
+    return n;
+}
+
+void SoundManager::OnFrame() {
+    engine::AudioSource* song = music.Get();
+    engine::AudioSource* effects = sound.Get();
+    if (pendingHitNotes() == 0) return;
+    // Notes of a song that stopped (a failure, the finish) are dropped.
+    if (!song || !effects || !song->isPlaying()) {
+        for (PendingNote& p : pending_) p.at = -1.0;
+        return;
+    }
+    const double now = double(song->time());
+    // Played within this frame rather than on its sixteenth exactly: the
+    // frame is the finest time the game acts on.
+    for (PendingNote& p : pending_) {
+        if (p.at < 0.0) continue;
+        // The song went back (a continue rewinds it): the note is stale.
+        if (p.at - now > 1.0) {
+            p.at = -1.0;
+            continue;
+        }
+        if (now + 0.5 / 60.0 < p.at) continue;
+        effects->PlayOneShot(music::HitNotes::Clip(p.pitch));
+        p.at = -1.0;
+    }
 }

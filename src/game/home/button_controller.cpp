@@ -99,6 +99,15 @@ void ButtonController::OnFirstFrame() {
 void ButtonController::Play(int i) {
     ButtonSong* song = Song(i);
     if (!song) return;
+    if (renderInBackground && !song->ClipReady()) {
+        // The score renders off the frame thread while the loading screen
+        // shows it; the song is chosen and its scene loaded once it is done.
+        if (rendering_ >= 0) return;
+        rendering_ = i;
+        song->StartRender();
+        StartSequence(RenderThenPlay(i));
+        return;
+    }
     GameController* home = GameController::Instance.Get();
     if (!home) {
         engine::Log::Error("ButtonController: no GameController to load song " + std::to_string(i),
@@ -109,6 +118,18 @@ void ButtonController::Play(int i) {
     if (GameManager* manager = GameManager::instance.Get())
         manager->songNameNArtist = song->songName;
     home->LoadPlayScene(std::to_string(i + 1));
+}
+
+engine::Task ButtonController::RenderThenPlay(int i) {
+    ButtonSong* song = Song(i);
+    while (song && !song->ClipReady()) {
+        if (GameController* home = GameController::Instance.Get()) home->ShowRenderProgress(song->RenderProgress());
+        co_await engine::NextFrame();
+        song = Song(i);
+    }
+    rendering_ = -1;
+    if (GameController* home = GameController::Instance.Get()) home->ShowRenderProgress(1.f);
+    Play(i);
 }
 
 void ButtonController::BuyForCoins(int i) {
@@ -163,11 +184,16 @@ bool ButtonController::ChooseSong(int i) {
         return false;
     }
     SoundManager* sound = SoundManager::instance.Get();
-    if (engine::AudioSource* music = sound ? sound->music.Get() : nullptr)
-        music->SetClip(song->Clip());
-    else
+    // An unlock chooses a song without playing it: its render starts now, off
+    // the frame thread, and Play puts the finished clip on the music source.
+    if (renderInBackground && !song->ClipReady()) song->StartRender();
+    if (engine::AudioSource* music = sound ? sound->music.Get() : nullptr) {
+        if (!renderInBackground || song->ClipReady()) music->SetClip(song->Clip());
+        sound->songMap = song->Map();
+    } else {
         engine::Log::Error("ButtonController: no SoundManager music source for the song's clip",
                            this);
+    }
     GameData::SongBackgroundData(i);
     engine::Log::Info(std::to_string(i));
     GameData::LevelData(i + 1);
@@ -224,6 +250,13 @@ void ButtonController::PlayHomeMusic() {
         return;
     }
     if (!song) return;
+    // The home music waits for its render rather than hold the frame up; it
+    // starts from the beginning once the clip is there.
+    if (renderInBackground && !song->ClipReady()) {
+        song->StartRender();
+        CallLater(&ButtonController::PlayHomeMusic, kHomeMusicRetry);
+        return;
+    }
     music->SetClip(song->Clip());
     music->Stop();
     music->Play();

@@ -40,6 +40,13 @@ class ButtonController : public engine::Behaviour {
     static constexpr float kRelistDelay = 0.1f;
     static constexpr float kStarCountDelay = 0.1f;
     static constexpr float kHomeMusicDelay = 0.1f;
+    // How often the home music looks again for a song still rendering.
+    static constexpr float kHomeMusicRetry = 0.25f;
+
+    // Whether a song's score renders on a worker behind the loading screen
+    // (the game) or within the frame that needs it (a world on a simulated
+    // clock, whose frames are not wall time). Set by the scene builder.
+    bool renderInBackground = false;
 
     // The home screen's title line: the last chosen song.
     engine::Ref<engine::Text> TittleSong;
@@ -69,6 +76,8 @@ class ButtonController : public engine::Behaviour {
     void PlayHomeMusic();
     void RefreshCoinText();
     engine::Task StarCount();
+    // Waits, behind the loading screen, for song i's render, then plays it.
+    engine::Task RenderThenPlay(int i);
 
     // Songs both lists have: a mismatch is reported once and the extra
     // entries are left alone.
@@ -82,4 +91,6 @@ class ButtonController : public engine::Behaviour {
     // Buttons waiting for their Play callback after an unlock, oldest first.
     std::vector<int> relisting_;
     bool warnedChosen_ = false;
+    // The song whose render the loading screen shows, or -1.
+    int rendering_ = -1;
 };

@@ -73,6 +73,11 @@ const engine::AudioClipPtr& ButtonSong::Clip() {
     return song;
 }
 
+const std::shared_ptr<const music::MusicMap>& ButtonSong::Map() {
+    if (!map_ && score_) map_ = std::make_shared<const music::MusicMap>(music::MapOf(*score_));
+    return map_;
+}
+
 void ButtonSong::StartRender() {
     if (!song && score_ && !renderKey_.empty()) music::SongRender::Start(renderKey_, score_);
 }

@@ -23,6 +23,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/ui/sprite.h"
+#include "game/music/music_map.h"
 #include "game/music/score.h"
 
 struct ButtonSong {
@@ -67,6 +68,9 @@ struct ButtonSong {
     float RenderProgress() const;
     // The score (null for an asset made in code).
     const std::shared_ptr<const music::Score>& score() const { return score_; }
+    // Where the score's chords, beats and sections fall (made once; null for
+    // an asset made in code).
+    const std::shared_ptr<const music::MusicMap>& Map();
 
     // Strict: unknown keys, wrong types, an empty title, a negative price, a
     // speed below 1 or a score that cannot be played are errors naming the
@@ -96,4 +100,5 @@ struct ButtonSong {
     std::shared_ptr<const music::Score> score_;
     // Names the render: the title and a hash of the score as written.
     std::string renderKey_;
+    std::shared_ptr<const music::MusicMap> map_;
 };

@@ -297,6 +297,7 @@ void GameController::LoadPlayScene(const std::string& sceneIndex) {
     if (!load) {
         // The engine has said which name is unknown; give the home screen back.
         SetActive(loadingScreen, false);
+        progressFrom_ = 0.f;
         return;
     }
     loading_ = load;
@@ -310,8 +311,17 @@ engine::Task GameController::LoadSceneSequence(std::shared_ptr<engine::AsyncLoad
     }
 }
 
+void GameController::ShowRenderProgress(float progress) {
+    SetActive(loadingScreen, true);
+    progressFrom_ = 0.f;
+    // As a raw load value, so the one display path below draws it.
+    ShowProgress(kReadyProgress * kRenderShare * (std::isfinite(progress) ? std::clamp(progress, 0.f, 1.f) : 0.f));
+    progressFrom_ = kRenderShare;
+}
+
 void GameController::ShowProgress(float rawProgress) {
-    const float progress = std::isfinite(rawProgress) ? std::clamp(rawProgress / kReadyProgress, 0.f, 1.f) : 0.f;
+    const float loaded = std::isfinite(rawProgress) ? std::clamp(rawProgress / kReadyProgress, 0.f, 1.f) : 0.f;
+    const float progress = progressFrom_ + (1.f - progressFrom_) * loaded;
     if (engine::Image* image = loadingImg.Get()) image->SetFillAmount(progress);
     if (engine::Slider* bar = slider.Get()) bar->SetValue(progress);
     // A load that stops a hair below 0.9 still reads 100%, never 99%.

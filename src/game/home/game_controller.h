@@ -89,6 +89,11 @@ class GameController : public engine::Behaviour {
     void ShowCoins();
     // Whether a play scene is being loaded.
     bool isLoading() const { return loading_ != nullptr; }
+    // Shows the loading screen with a song's render `progress` (0..1) done:
+    // the render fills the first kRenderShare of the bar and the scene load
+    // that follows it the rest.
+    void ShowRenderProgress(float progress);
+    static constexpr float kRenderShare = 0.6f;
 
   protected:
     void OnEnable() override;
@@ -106,4 +111,6 @@ class GameController : public engine::Behaviour {
 
     int prizeListener_ = 0;
     std::shared_ptr<engine::AsyncLoad> loading_;
+    // Where the scene load's part of the bar starts: past a render, or 0.
+    float progressFrom_ = 0.f;
 };

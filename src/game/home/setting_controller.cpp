@@ -13,6 +13,7 @@
 #include "game/core/sound_manager.h"
 #include "game/home/game_controller.h"
 #include "game/run/color_symbols.h"
+#include "game/music/hit_notes.h"
 #include "game/run/game_manager.h"
 
 namespace {
@@ -52,6 +53,17 @@ void SettingController::CheckSoundMusicVibrate() {
     ApplyMusic(GameData::MusicData());
     ApplyVibrate(GameData::VibrateData());
     ApplySymbols(ColorSymbols::On(world().store()));
+    ApplyHitSound(music::HitNotes::Enabled());
+}
+
+void SettingController::OnHitSoundClick() {
+    const bool on = !music::HitNotes::Enabled();
+    music::HitNotes::SetEnabled(on);
+    ApplyHitSound(on);
+}
+
+void SettingController::ApplyHitSound(bool on) {
+    if (hitOn || hitOff) ShowPair(hitOn, hitOff, on, "hitOn", "hitOff");
 }
 
 void SettingController::OnSoundClick() {

@@ -3,8 +3,10 @@
 // Three toggles, sound effects, music and vibration, each stored at once and
 // applied at once: the effects' volume, both music sources (the run's and the
 // home screen's) and the run manager's vibration flag. A volume is the setting
-// itself, 1 on and 0 off. Also the how-to-play panel, and a fourth toggle for
-// the colour symbols on balls and planes (color_symbols.h), read by the next run.
+// itself, 1 on and 0 off. Also the how-to-play panel, a fourth toggle for the
+// colour symbols on balls and planes (color_symbols.h), read by the next run,
+// and a fifth for the notes an own-colour hit plays along with the song (stored
+// as "hitsound"; a scene without its looks keeps the switch and shows nothing).
 #pragma once
 
 #include <string>
@@ -28,6 +30,8 @@ class SettingController : public engine::Behaviour {
     engine::Ref<engine::SceneObject> viOff;
     engine::Ref<engine::SceneObject> symbolOn;
     engine::Ref<engine::SceneObject> symbolOff;
+    engine::Ref<engine::SceneObject> hitOn;
+    engine::Ref<engine::SceneObject> hitOff;
     // The how-to-play panel; it carries an Image.
     engine::Ref<engine::SceneObject> HTPPanel;
 
@@ -35,6 +39,7 @@ class SettingController : public engine::Behaviour {
     void OnMusicClick();
     void OnVibrateClick();
     void OnSymbolClick();
+    void OnHitSoundClick();
     void HTPOnClick();
     void CloseHTP();
     // Volumes, looks and the vibration flag brought in line with the stored
@@ -49,6 +54,7 @@ class SettingController : public engine::Behaviour {
     void ApplyMusic(int value);
     void ApplyVibrate(int value);
     void ApplySymbols(bool on);
+    void ApplyHitSound(bool on);
     void ShowPair(const engine::Ref<engine::SceneObject>& on,
                   const engine::Ref<engine::SceneObject>& off, bool isOn, const char* onField,
                   const char* offField);

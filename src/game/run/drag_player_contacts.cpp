@@ -109,6 +109,8 @@ void DragPlayer::ScoringHit(engine::SceneObject& touched) {
         ParticalGO->SetActive(true);
     }
     if (Has(particalCollide, "particalCollide")) particalCollide->Play();
+    // Beside the effects: the hit plays a note of the song's chord on its grid.
+    if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlayHitNote();
 
     MovingBallC* moving = touched.GetComponent<MovingBallC>();
     if (moving && moving->MissCol) moving->MissCol->SetActive(false);

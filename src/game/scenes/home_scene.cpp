@@ -51,6 +51,7 @@
 #include "game/home/game_controller.h"
 #include "game/home/item_shop_so.h"
 #include "game/home/setting_controller.h"
+#include "game/music/hit_notes.h"
 #include "game/home/shop_controller.h"
 #include "game/run/coin_manager.h"
 #include "game/run/game_manager.h"
@@ -205,6 +206,7 @@ bool ClashesWithGameKey(const std::string& id) {
         std::string(GameData::kReviveTimesKey), std::string(GameData::kPlaySongTimesKey),
         std::string(GameData::kAllStarKey), std::string(GameData::kBuyOneBallKey),
         std::string(GameData::kBuyOneRoadKey), std::string(GameData::kFirstTimeKey), GameController::kRewardKey,
+        music::HitNotes::kStoreKey,
         ShopController::kBallChosenKey, ShopController::kRoadChosenKey, "LastDayPlay", "countInDay", "firstCheckDay",
         std::string(engine::DailyRewardCalendar::kLastDateKey), std::string(engine::DailyRewardCalendar::kLastDayKey)};
     if (kTaken.contains(id)) return true;
@@ -333,6 +335,7 @@ void BuildSongList(Home& home) {
     listRt.SetOffsetMax(Vec2(500.f, -kListTop));
     SceneObject& list = listRt.gameObject();
     ButtonController& songs = list.AddComponent<ButtonController>();
+    songs.renderInBackground = !engine::World::Current().options().headless;
     engine::ScrollView& scroll = list.AddComponent<engine::ScrollView>();
     RectTransform& viewport = TemplateKit::Stretch(list, "Viewport");
     AddImage(viewport, Shape(ImageShape::Rect, Color::Clear()));
@@ -428,17 +431,19 @@ SceneObject& Toggle(SceneObject& window, const char* name, float y, const char* 
 
 SceneObject& BuildSettings(Home& home) {
     SceneObject& panel = FullPanel(*home.canvas, "SettingPanel", kShade, 0.f);
-    SceneObject& window = Window(panel, Vec2(900.f, 1100.f), "Settings");
+    SceneObject& window = Window(panel, Vec2(900.f, 1280.f), "Settings");
     SettingController& settings = panel.AddComponent<SettingController>();
-    Toggle(window, "Sound", 250.f, "sound", settings, &SettingController::OnSoundClick, settings.soundOn,
+    Toggle(window, "Sound", 350.f, "sound", settings, &SettingController::OnSoundClick, settings.soundOn,
            settings.soundOff);
-    Toggle(window, "Music", 90.f, "music", settings, &SettingController::OnMusicClick, settings.musicOn,
+    Toggle(window, "Music", 200.f, "music", settings, &SettingController::OnMusicClick, settings.musicOn,
            settings.musicOff);
-    Toggle(window, "Vibrate", -70.f, "vibrate", settings, &SettingController::OnVibrateClick, settings.viOn,
+    Toggle(window, "Vibrate", 50.f, "vibrate", settings, &SettingController::OnVibrateClick, settings.viOn,
            settings.viOff);
-    Toggle(window, "Symbols", -230.f, "symbols", settings, &SettingController::OnSymbolClick, settings.symbolOn,
+    Toggle(window, "Symbols", -100.f, "symbols", settings, &SettingController::OnSymbolClick, settings.symbolOn,
            settings.symbolOff);
-    AddButton(window, "HowToPlay", kMiddle, Vec2(0.f, -400.f), Vec2(560.f, 140.f),
+    Toggle(window, "Hit notes", -250.f, "music", settings, &SettingController::OnHitSoundClick, settings.hitOn,
+           settings.hitOff);
+    AddButton(window, "HowToPlay", kMiddle, Vec2(0.f, -450.f), Vec2(560.f, 140.f),
               Shape(ImageShape::RoundedRect, kBlue, 50.f), "How to play", 60.f,
               Call(settings, &SettingController::HTPOnClick));
     engine::Button& close = AddButton(window, "Close", kMiddle, Vec2(360.f, 460.f), Vec2(110.f),

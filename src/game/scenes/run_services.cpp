@@ -12,6 +12,8 @@
 #include "engine/store/store.h"
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
+#include "game/home/button_song.h"
+#include "game/music/game_effects.h"
 #include "game/run/game_manager.h"
 #include "game/scenes/chart.h"
 #include "game/scenes/run_music.h"
@@ -25,8 +27,9 @@ constexpr int kDefaultBpm = 120;
 // Time past the finish that the song still plays while the win panel comes.
 constexpr float kMusicTail = 4.f;
 
+// The game's effects by their clip number (see GameEffects for what each is).
 std::string EffectKey(int index) {
-    return "Synth/effect" + std::to_string(index);
+    return std::string("GameEffect/") + music::GameEffects::Name(index);
 }
 
 // The groove a sound manager starts with, made once per process (a chosen
@@ -70,9 +73,9 @@ RunServices EnsureRunServices(engine::World& world) {
         // that, may not have run yet when this is made inside a scene build.
         const bool fresh = !world.store().HasKey(GameData::kFirstTimeKey);
         effects.SetVolume(fresh ? 1.f : float(GameData::SoundData()));
-        for (int i = 0; i < engine::Synth::kEffectCount; ++i)
+        for (int i = 0; i < music::GameEffects::kCount; ++i)
             sound.listSound.push_back(
-                engine::ClipPrerender::Get(EffectKey(i), [i] { return engine::Synth::Effect(i); }));
+                engine::ClipPrerender::Get(EffectKey(i), [i] { return music::GameEffects::Make(i); }));
         sound.music->SetClip(engine::ClipPrerender::Get(kDefaultGrooveKey, MakeDefaultGroove));
         made.sound = &sound;
     }
@@ -81,8 +84,8 @@ RunServices EnsureRunServices(engine::World& world) {
 
 std::vector<engine::ClipPrerender::Job> RunSoundJobs() {
     std::vector<engine::ClipPrerender::Job> batch;
-    for (int i = 0; i < engine::Synth::kEffectCount; ++i)
-        batch.push_back({EffectKey(i), [i] { return engine::Synth::Effect(i); }});
+    for (int i = 0; i < music::GameEffects::kCount; ++i)
+        batch.push_back({EffectKey(i), [i] { return music::GameEffects::Make(i); }});
     batch.push_back({kDefaultGrooveKey, MakeDefaultGroove});
     return batch;
 }
@@ -102,4 +105,14 @@ void ChooseSong(engine::World& world, const Chart& chart, int levelIndex) {
     services.manager->LevelIndex = levelIndex;
     services.manager->speed = chart.speed;
     GameData::BallColorData(Chart::ColourName(chart.startColour));
+}
+
+void UseSongsOwnMusic(engine::World& world, int levelIndex) {
+    RunServices services = EnsureRunServices(world);
+    const std::vector<ButtonSong::Listed> list = ButtonSong::LoadList();
+    if (levelIndex < 0 || size_t(levelIndex) >= list.size() || !list[size_t(levelIndex)].song) return;
+    ButtonSong& song = *list[size_t(levelIndex)].song;
+    if (!song.score()) return;
+    if (engine::AudioSource* music = services.sound->music.Get()) music->SetClip(song.Clip());
+    services.sound->songMap = song.Map();
 }

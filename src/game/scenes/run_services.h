@@ -50,3 +50,9 @@ void PrerenderRunSounds();
 std::vector<engine::ClipPrerender::Job> RunSoundJobs();
 
 void ChooseSong(engine::World& world, const Chart& chart, int levelIndex);
+
+// The song list's own music for song `levelIndex` on the music source (its
+// score rendered, waiting for it if need be) and its map on the sound manager,
+// in place of the chart's groove; nothing when the list has no such song. For
+// a run started without the song list (the command line).
+void UseSongsOwnMusic(engine::World& world, int levelIndex);

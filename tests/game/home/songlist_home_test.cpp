@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -73,6 +76,8 @@ struct Design {
     // Each button's ball-colour binding (0 Blue, 1 Red, 2 Yellow), as the
     // home scene binds it to the play button.
     std::vector<int> colours{1, 0, 2, 1, 0};
+    // Song 3 as a score that renders behind the loading screen, not a clip.
+    bool scoredSongThree = false;
 };
 
 class SongListHome {
@@ -87,6 +92,7 @@ class SongListHome {
             song->song = SilentClip(song->songName);
             song->discImg = Picture(engine::ImageShape::Disc, {0.1f * float(i), 0.5f, 0.9f, 1.f});
             song->id = int(i);
+            if (design.scoredSongThree && i == 3) song = ScoredSong();
             songs.push_back(song);
         }
         world.AddSceneToBuild("Boot", [](engine::Scene&) {});
@@ -127,10 +133,28 @@ class SongListHome {
     engine::Ref<engine::AudioSource> homeMusic;
     engine::Ref<engine::Text> coinText;
     engine::Ref<engine::Text> title;
+    engine::Ref<engine::Text> percent;
     std::vector<engine::Ref<ButtonChoseScript>> buttons;
     engine::Ref<AchivementManager> achievementManager;
 
   private:
+    // A score of its own (a title no other test uses, so no render of this
+    // process has made it already), a minute long so that it takes frames.
+    static std::shared_ptr<ButtonSong> ScoredSong() {
+        nlohmann::json j = nlohmann::json::parse(R"({
+            "songName": "Rendered Behind The Loading Screen", "artistName": "Artist 3", "speedSong": 18,
+            "song": {"bpm": 120, "bars": 30, "key": "D", "mode": "minor",
+                     "sections": [{"name": "verse", "bars": 30, "chords": [1, 4], "energy": 1,
+                                   "drums": {"kit": "pop", "kick": "x...", "hat": "xxxx"},
+                                   "pad": {"preset": "warmPad", "rhythm": "x---------------", "notes": "seventh"},
+                                   "arp": {"preset": "pluck", "rhythm": "x"}}]}
+        })");
+        std::string error;
+        std::shared_ptr<ButtonSong> song = ButtonSong::FromJson(j, error);
+        EXPECT_TRUE(song) << error;
+        return song;
+    }
+
     static engine::WorldOptions Options(const Design& d) {
         engine::WorldOptions o;
         o.saveFile = d.saveFile;
@@ -184,6 +208,8 @@ class SongListHome {
         engine::SceneObject& loading = Box(homeObject, "Loading", {0, 0}, {1080, 1920});
         loading.SetActive(false);
         home.loadingScreen = &loading;
+        home.Percent = &Label(loading, "Percent", {0, 0});
+        percent = home.Percent;
 
         for (size_t i = 0; i < songs.size(); ++i) {
             engine::SceneObject& row =
@@ -250,6 +276,7 @@ class SongListHome {
         }
 
         ButtonController& list = scene.CreateObject("SongList").AddComponent<ButtonController>();
+        list.renderInBackground = design.scoredSongThree;
         list.TittleSong = &Label(canvas, "TitleLine", {0, 900});
         title = list.TittleSong;
         list.btnSongs = songs;
@@ -456,6 +483,37 @@ TEST(SongListPlay, ASecondSongTappedWhileTheFirstLoadsDoesNotReachTheRun) {
     EXPECT_EQ(GameData::LevelData(), 4);
     EXPECT_EQ(GameData::SongBackgroundData(), 3);
     EXPECT_EQ(home.runMusic->clip(), home.songs[3]->song);
+}
+
+TEST(SongListPlay, AScoreRendersBehindTheLoadingScreenThenItsSceneLoadsWithTheClip) {
+    SongListHome home(Design{.scoredSongThree = true});
+    ButtonSong& song = *home.songs[3];
+    ASSERT_FALSE(song.ClipReady());
+    home.Tap(3);
+    home.world.Step();
+    EXPECT_EQ(home.ActiveScene(), "Home") << "the render comes first";
+    std::vector<int> shown;
+    // The render runs on a worker in wall time while frames go by.
+    for (int frame = 0; frame < 6000 && home.ActiveScene() == "Home"; ++frame) {
+        const std::string text = home.percent->text;
+        if (!text.empty()) {
+            const int value = std::stoi(text);
+            if (shown.empty() || shown.back() != value) shown.push_back(value);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        home.world.Step();
+    }
+    ASSERT_EQ(home.ActiveScene(), "4");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << "the bar never goes back";
+    EXPECT_LE(shown.front(), 60) << "the render fills the bar's first part";
+    EXPECT_GE(shown.back(), 60);
+    EXPECT_TRUE(song.ClipReady());
+    ASSERT_TRUE(home.runMusic->clip());
+    EXPECT_EQ(home.runMusic->clip()->channels, 2);
+    EXPECT_EQ(home.runMusic->clip(), song.Clip()) << "the song is chosen once its clip is there";
+    EXPECT_EQ(home.manager->LevelIndex, 3);
+    EXPECT_EQ(SoundManager::instance->songMap, song.Map()) << "hit notes follow the song";
 }
 
 TEST(SongListVideo, AWatchedVideoUnlocksTheSongOnceAndNoVideoLeavesItLocked) {

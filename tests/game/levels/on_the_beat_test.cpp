@@ -115,6 +115,21 @@ TEST_P(OnTheBeat, EveryGroupReachesTheBallWithinTenMillisecondsOfItsBeat) {
 
 }
 
+// The hand-made level is laid on its song's grid by hand: every group on an
+// eighth note, the speed burst and the planes included.
+TEST(HandMadeLevel, EveryGroupStandsOnAnEighthNoteOfItsSong) {
+    std::string error;
+    std::optional<Chart> chart = Chart::Load("test", error);
+    ASSERT_TRUE(chart) << error;
+    const LevelCheck::Timeline road = LevelCheck::Walk(*chart);
+    const double eighth = 30.0 / double(chart->bpm);
+    for (const ChartSpawn& s : chart->spawns) {
+        if (s.kind != ChartSpawn::Kind::BallGroup) continue;
+        const double t = road.TimeAt(s.z);
+        EXPECT_NEAR(t, std::round(t / eighth) * eighth, 0.005) << "the group at z " << s.z;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryChart, OnTheBeat, ::testing::ValuesIn(shipped_levels::Names()),
                          [](const auto& info) { return shipped_levels::CaseName(info.param); });
 

@@ -1,5 +1,6 @@
-// Whole runs of a play scene, headless, from the first tap to the win: the
-// test level, steered by the chart autopilot as a finger would, and two long
+// Whole runs of a play scene, headless, from the first tap to the win: every
+// level the game ships (in song-list order; the first is the hand-made test
+// level), steered by the chart autopilot as a finger would, and two long
 // generated levels (300 ball groups 8 units apart, and 3,000 groups 1 unit
 // apart, with a colour plane every 40 groups), where the ball rolls straight
 // down the middle: the generator always puts the player's colour there, so
@@ -23,7 +24,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/ui/event_system.h"
@@ -177,6 +181,26 @@ void BM_TestLevel(benchmark::State& state) {
     RunChart(state, *chart, true);
 }
 
+// Song `state.range(0)` of the list (0 is the test level).
+void BM_SongLevel(benchmark::State& state) {
+    engine::World loader;
+    std::string error;
+    std::optional<nlohmann::json> index = engine::Resources::ReadJson("charts/index.json", error);
+    const size_t i = size_t(state.range(0));
+    if (!index || i >= (*index)["songs"].size()) {
+        state.SkipWithError(index ? "no such song" : error.c_str());
+        return;
+    }
+    const std::string name = (*index)["songs"][i].get<std::string>();
+    std::optional<Chart> chart = Chart::Load(name, error);
+    if (!chart) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    state.SetLabel(name);
+    RunChart(state, *chart, true);
+}
+
 void BM_Generated(benchmark::State& state) {
     const Chart chart = ChartGenerator::Generate(int(state.range(0)), float(state.range(1)), 40);
     RunChart(state, chart, false);
@@ -187,6 +211,7 @@ void BM_Generated(benchmark::State& state) {
 // The machine may be busy: each level runs three times and the quickest run
 // is the one to read.
 BENCHMARK(BM_TestLevel)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SongLevel)->DenseRange(0, 7)->ArgName("song")->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generated)
     ->Args({300, 8})
     ->Args({3000, 1})

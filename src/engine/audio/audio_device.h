@@ -78,5 +78,9 @@ std::unique_ptr<AudioDevice> OpenSystemAudioDevice(std::string& error);
 void QuietSoundLibraries();
 std::unique_ptr<AudioDevice> OpenLoopbackAudioDevice(int sampleRate, std::string& error);
 std::unique_ptr<AudioDevice> MakeSilentAudioDevice();
+// For tests and benchmarks of clocks that follow the music: the silent
+// device's voices, advanced `rate` times as fast as frame time, standing still
+// for `stallSeconds` every `stallEvery` seconds, with reported positions.
+std::unique_ptr<AudioDevice> MakeSkewedAudioDevice(double rate, double stallEvery, double stallSeconds);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // mixed, but every voice keeps a play position that advances with the time
 // the audio system hands it, so clips end, loops wrap and the game's logic
 // (music positions, "is the song still playing") behaves as with sound.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -10,7 +11,7 @@
 namespace engine {
 namespace {
 
-class SilentAudioDevice final : public AudioDevice {
+class SilentAudioDevice : public AudioDevice {
   public:
     AudioDeviceKind kind() const override { return AudioDeviceKind::Silent; }
 
@@ -65,7 +66,7 @@ class SilentAudioDevice final : public AudioDevice {
         }
     }
 
-  private:
+  protected:
     struct Voice {
         AudioClipPtr clip;
         double length = 0.0;
@@ -96,10 +97,49 @@ class SilentAudioDevice final : public AudioDevice {
     std::vector<Voice> voices_;
 };
 
+// A device whose clock is off: its positions advance `rate` times as fast as
+// the time handed to it, and every `stallEvery` seconds they stand still for
+// `stallSeconds` (a sound card whose crystal runs fast, a mixer that
+// underruns). It reports its positions as a real device does.
+class SkewedAudioDevice final : public SilentAudioDevice {
+  public:
+    SkewedAudioDevice(double rate, double stallEvery, double stallSeconds)
+        : rate_(rate), stallEvery_(stallEvery), stallSeconds_(stallSeconds) {}
+
+    bool ReportsPosition() const override { return true; }
+
+    void Advance(double seconds) override {
+        elapsed_ += seconds;
+        if (stalled_ > 0.0) {
+            stalled_ = std::max(0.0, stalled_ - seconds);
+            return;
+        }
+        if (stallEvery_ > 0.0 && elapsed_ >= nextStall_) {
+            nextStall_ += stallEvery_;
+            stalled_ = stallSeconds_ - seconds;
+            return;
+        }
+        SilentAudioDevice::Advance(seconds * rate_);
+    }
+
+  private:
+    double rate_;
+    double stallEvery_;
+    double stallSeconds_;
+    double elapsed_ = 0.0;
+    double nextStall_ = 0.0;
+    double stalled_ = 0.0;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> MakeSilentAudioDevice() {
     return std::make_unique<SilentAudioDevice>();
+}
+
+std::unique_ptr<AudioDevice> MakeSkewedAudioDevice(double rate, double stallEvery, double stallSeconds) {
+    auto d = std::make_unique<SkewedAudioDevice>(rate, stallEvery, stallSeconds);
+    return d;
 }
 
 }  // namespace engine

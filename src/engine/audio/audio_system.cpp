@@ -60,6 +60,14 @@ AudioDeviceKind AudioSystem::Open(AudioDeviceKind kind) {
     return device_->kind();
 }
 
+AudioDeviceKind AudioSystem::Use(std::unique_ptr<AudioDevice> device) {
+    if (!device) return Open(AudioDeviceKind::Silent);
+    CloseDevice();
+    device_ = std::move(device);
+    device_->SetMasterGain(master_);
+    return device_->kind();
+}
+
 void AudioSystem::CloseDevice() {
     // Sources that were not sounding keep their clip position for the next Play.
     for (AudioSource* s : sources_)

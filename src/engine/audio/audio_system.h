@@ -48,6 +48,9 @@ class AudioSystem final : public WorldService {
     // sources read as stopped). Returns the kind that opened: Silent when the
     // one asked for is not available (logged).
     AudioDeviceKind Open(AudioDeviceKind kind);
+    // Puts `device` in place of the current one, as Open does (tests and
+    // benchmarks bring devices of their own).
+    AudioDeviceKind Use(std::unique_ptr<AudioDevice> device);
     // The device in use (the world's default one is opened on first use).
     AudioDeviceKind deviceKind();
 

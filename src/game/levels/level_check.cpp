@@ -11,9 +11,10 @@ constexpr float kLeft = Chart::kLeftBound;
 constexpr float kRight = Chart::kRightBound;
 // What the ball keeps of its distance to the finger's target each frame.
 constexpr float kSteerKeep = 0.6f;
-// A still ball meets a ball of another colour closer than this (the two radii,
-// less a margin so that a graze is not counted as a sure hit).
-constexpr float kIdleHit = 0.9f;
+// A still ball meets a ball of another colour sideways closer than this: the
+// two radii, in the leg left beside the half unit the ball rolls higher
+// (0.866), less a margin so that a graze is not counted as a sure hit.
+constexpr float kIdleHit = 0.8f;
 
 using Interval = std::pair<float, float>;
 using Set = std::vector<Interval>;

@@ -77,7 +77,7 @@ void Movement::OnPhysicsStep() {
         clock_.Start(time.fixedTime, runTime_);
         clockRunning_ = true;
     }
-    if (heardFrame_ != time.frameCount) {
+    if (followMusic && heardFrame_ != time.frameCount) {
         heardFrame_ = time.frameCount;
         if (engine::AudioSource* music = Music(); music && music->hasHeardTime())
             clock_.Hear(time.time, double(music->time()));

@@ -46,6 +46,9 @@ class Movement : public engine::Behaviour {
     // Degrees per second, whatever the forward speed.
     int speedRoatate = 120;
     bool moveForward = false;
+    // Keep the run's clock on the music's play position (off: the frame clock
+    // alone, for comparisons).
+    bool followMusic = true;
     // The run manager in service, taken on the first frame.
     engine::Ref<GameManager> gameManager;
 

@@ -343,7 +343,7 @@ void PrewarmPools(Level& level) {
                     movers.push_back(t.MovingBall(s.sway));
                 break;
             case ChartSpawn::Kind::Coin:
-                use(t.coin, s.z);
+                use(s.hasSpeed ? t.SpeedCoin(s.speed) : t.coin, s.z);
                 break;
             case ChartSpawn::Kind::CoinHolder:
                 use(t.coinHolder, s.z);

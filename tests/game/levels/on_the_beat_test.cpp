@@ -5,13 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <cstdio>
+#include <memory>
 #include <cmath>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "game/core/event_id.h"
@@ -93,26 +101,119 @@ class BeatWatch {
     std::vector<Arrival> arrivals_;
 };
 
+struct Played {
+    double worst = 0.0;
+    std::string where;
+    size_t arrivals = 0;
+    bool won = false;
+    int failures = 0;
+};
+
+// Plays `chart` with the autopilot to the win, on `device` (the silent one
+// when null). With `failOnce`, the finger steers the ball into a ball of
+// another colour half-way, takes the continue and plays on.
+Played Play(const Chart& chart, std::unique_ptr<engine::AudioDevice> device, bool follow, bool failOnce) {
+    RunHarness run(chart);
+    if (device) run.world().Service<engine::AudioSystem>().Use(std::move(device));
+    run.Load();
+    run.movement().followMusic = follow;
+    run.RunFor(0.5f);
+    run.TapFirstTap();
+    run.SetAutopilot(true);
+    BeatWatch watch(run);
+    const double end = run.Now() + chart.DurationSeconds() * 3.0 + 20.0;
+    const float halfway = chart.finish * 0.5f;
+    bool wiggle = false;
+    while (run.Now() < end && run.Count(EventID::WinGame) == 0 && run.player().retryTime < 2) {
+        if (failOnce && run.player().retryTime == 0 && run.RigPosition().z > halfway) {
+            // Into the next group's first ball of another colour.
+            run.SetAutopilot(false);
+            const float z = run.RigPosition().z;
+            const ChartSpawn* next = nullptr;
+            for (const ChartSpawn& s : chart.spawns)
+                if (s.kind == ChartSpawn::Kind::BallGroup && s.z > z + 2.f && (!next || s.z < next->z)) next = &s;
+            if (!next) break;
+            const engine::Vec3 at[] = {next->a, next->b, next->c};
+            const int own = int(LevelCheck::ColourAt(chart, next->z));
+            const float target = at[(own + 1) % 3].x;
+            run.HoldFinger();
+            while (run.player().retryTime == 0 && run.Now() < end) {
+                float d = (target - run.player().newPosX) * float(engine::Input::screenWidth()) /
+                          (run.player().speed * 0.5f);
+                if (std::abs(d) < 1.f) d = (wiggle = !wiggle) ? 0.5f : -0.5f;
+                run.MoveFinger(d);
+                watch.Step();
+            }
+            run.ReleaseFinger();
+            if (!run.RunUntil([&] { return run.Count(EventID::CountDown) > 0; }, 3.f)) break;
+            run.TapContinue();
+            run.RunFor(0.3f);
+            run.TapFirstTap();
+            run.SetAutopilot(true);
+            continue;
+        }
+        watch.Step();
+    }
+    Played p;
+    p.worst = watch.WorstDrift(&p.where);
+    p.arrivals = watch.arrivals().size();
+    p.won = run.Count(EventID::WinGame) > 0;
+    p.failures = run.player().retryTime;
+    return p;
+}
+
 class OnTheBeat : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(OnTheBeat, EveryGroupReachesTheBallWithinTenMillisecondsOfItsBeat) {
     std::string error;
     std::optional<Chart> chart = Chart::Load(GetParam(), error);
     ASSERT_TRUE(chart) << error;
-    RunHarness run(*chart);
-    run.Load();
-    run.RunFor(0.5f);
-    run.TapFirstTap();
-    run.SetAutopilot(true);
-    BeatWatch watch(run);
-    const double end = run.Now() + chart->DurationSeconds() * 3.0 + 10.0;
-    while (run.Now() < end && run.Count(EventID::WinGame) == 0 && run.player().retryTime == 0) watch.Step();
-    ASSERT_EQ(run.player().retryTime, 0) << "failed at z " << run.RigPosition().z;
-    std::string where;
-    const double worst = watch.WorstDrift(&where);
-    EXPECT_GT(watch.arrivals().size(), 10u);
-    EXPECT_LT(worst, kOnTheBeat) << GetParam() << ": " << where;
+    const Played p = Play(*chart, nullptr, true, false);
+    ASSERT_TRUE(p.won);
+    EXPECT_EQ(p.failures, 0);
+    EXPECT_GT(p.arrivals, 10u);
+    EXPECT_LT(p.worst, kOnTheBeat) << GetParam() << ": " << p.where;
+}
 
+TEST_P(OnTheBeat, AfterAContinueTheSongPicksUpWhereTheBallStands) {
+    std::string error;
+    std::optional<Chart> chart = Chart::Load(GetParam(), error);
+    ASSERT_TRUE(chart) << error;
+    const Played p = Play(*chart, nullptr, true, true);
+    ASSERT_EQ(p.failures, 1);
+    ASSERT_TRUE(p.won);
+    EXPECT_LT(p.worst, kOnTheBeat) << GetParam() << ": " << p.where;
+}
+
+// A sound card whose clock runs 0.5 % fast and that stalls for 100 ms every
+// 7 s: with the clock following the music the groups stay on the beat; on
+// the frame clock alone they walk off it (the figures are printed).
+TEST(OnTheBeatDevice, AFastStallingDeviceKeepsTheGroupsOnTheBeat) {
+    std::string error;
+    std::optional<Chart> chart = Chart::Load("glass_runner", error);
+    ASSERT_TRUE(chart) << error;
+    const Played with = Play(*chart, engine::MakeSkewedAudioDevice(1.005, 7.0, 0.1), true, false);
+    const Played without = Play(*chart, engine::MakeSkewedAudioDevice(1.005, 7.0, 0.1), false, false);
+    std::printf("largest drift over %s, device 0.5 %% fast with 100 ms stalls every 7 s: %.2f ms with the follower, "
+                "%.1f ms without\n",
+                chart->name.c_str(), with.worst * 1000.0, without.worst * 1000.0);
+    ASSERT_TRUE(with.won);
+    EXPECT_LT(with.worst, 0.005) << with.where;
+    EXPECT_GT(without.worst, 0.1) << "the frame clock alone should have walked off the beat";
+}
+// The hand-made level is laid on its song's grid by hand: every group on an
+// eighth note, the speed burst and the planes included.
+TEST(HandMadeLevel, EveryGroupStandsOnAnEighthNoteOfItsSong) {
+    std::string error;
+    std::optional<Chart> chart = Chart::Load("test", error);
+    ASSERT_TRUE(chart) << error;
+    const LevelCheck::Timeline road = LevelCheck::Walk(*chart);
+    const double eighth = 30.0 / double(chart->bpm);
+    for (const ChartSpawn& s : chart->spawns) {
+        if (s.kind != ChartSpawn::Kind::BallGroup) continue;
+        const double t = road.TimeAt(s.z);
+        EXPECT_NEAR(t, std::round(t / eighth) * eighth, 0.005) << "the group at z " << s.z;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryChart, OnTheBeat, ::testing::ValuesIn(shipped_levels::Names()),

@@ -1,0 +1,210 @@
+#include "game/levels/level_files.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/resources.h"
+#include "game/levels/level_check.h"
+#include "game/levels/level_generator.h"
+
+namespace {
+
+std::string Num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    if (s == "-0") s = "0";
+    return s;
+}
+
+std::string Pos(const engine::Vec3& p, float baseX = 0.f) {
+    (void)baseX;
+    if (p.y == 0.5f && p.z == 0.f) return Num(p.x);
+    return "[" + Num(p.x) + ", " + Num(p.y) + ", " + Num(p.z) + "]";
+}
+
+std::string Quote(const std::string& s) { return nlohmann::json(s).dump(); }
+
+std::string SpawnLine(const ChartSpawn& s) {
+    std::string o;
+    switch (s.kind) {
+        case ChartSpawn::Kind::BallGroup:
+            o = "{\"kind\": \"balls\", \"z\": " + Num(s.z) + ", \"red\": " + Pos(s.a) + ", \"blue\": " + Pos(s.b) +
+                ", \"yellow\": " + Pos(s.c);
+            break;
+        case ChartSpawn::Kind::MovingBall:
+            o = "{\"kind\": \"movingBall\", \"z\": " + Num(s.z) + ", \"x\": " + Num(s.x) + ", \"color\": " +
+                Quote(Chart::ColourName(s.colour)) + ", \"missText\": " + (s.missText ? "true" : "false");
+            if (s.sway > 0.f) o += ", \"sway\": " + Num(s.sway);
+            break;
+        case ChartSpawn::Kind::Coin:
+            o = "{\"kind\": \"coin\", \"z\": " + Num(s.z) + ", \"x\": " + Num(s.x);
+            break;
+        case ChartSpawn::Kind::CoinHolder:
+            o = "{\"kind\": \"coinHolder\", \"z\": " + Num(s.z) + ", \"x\": " + Num(s.x) + ", \"color\": " +
+                Quote(Chart::ColourName(s.colour)) + ", \"ball1\": " + Pos(s.a) + ", \"ball2\": " + Pos(s.b) +
+                ", \"coin\": " + Pos(s.c);
+            break;
+    }
+    if (s.hasSpeed) o += ", \"speed\": " + std::to_string(s.speed);
+    if (s.initialization) o += ", \"initialization\": true";
+    return o + "}";
+}
+
+std::string List(const std::vector<float>& v) {
+    std::string o = "[";
+    for (size_t i = 0; i < v.size(); ++i) o += (i ? ", " : "") + Num(v[i]);
+    return o + "]";
+}
+
+uint64_t Seed(const std::string& name) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (char c : name) h = (h ^ uint64_t(uint8_t(c))) * 0x100000001b3ull;
+    return h;
+}
+
+}  // namespace
+
+std::string LevelFiles::Text(const Chart& c) {
+    std::string o = "{\n";
+    o += "  \"title\": " + Quote(c.title) + ",\n";
+    o += "  \"artist\": " + Quote(c.artist) + ",\n";
+    o += "  \"bpm\": " + std::to_string(c.bpm) + ",\n";
+    o += "  \"speed\": " + std::to_string(c.speed) + ",\n";
+    o += "  \"startColor\": " + Quote(Chart::ColourName(c.startColour)) + ",\n";
+    o += "  \"spawns\": [\n";
+    for (size_t i = 0; i < c.spawns.size(); ++i) o += "    " + SpawnLine(c.spawns[i]) + (i + 1 < c.spawns.size() ? ",\n" : "\n");
+    o += "  ],\n  \"planes\": [\n";
+    for (size_t i = 0; i < c.planes.size(); ++i) {
+        const ChartPlane& p = c.planes[i];
+        o += "    {\"z\": " + Num(p.z) + ", \"color\": " + Quote(Chart::ColourName(p.colour)) +
+             ", \"speed\": " + std::to_string(p.speed) + ", \"text\": " + Quote(p.text) + "}" +
+             (i + 1 < c.planes.size() ? ",\n" : "\n");
+    }
+    o += "  ],\n  \"speedPads\": [";
+    for (size_t i = 0; i < c.speedPads.size(); ++i)
+        o += std::string(i ? ", " : "") + "{\"z\": " + Num(c.speedPads[i].z) + ", \"speed\": " +
+             std::to_string(c.speedPads[i].speed) + "}";
+    o += "],\n";
+    o += "  \"stars\": [" + Num(c.stars[0]) + ", " + Num(c.stars[1]) + ", " + Num(c.stars[2]) + "],\n";
+    o += "  \"finish\": " + Num(c.finish) + ",\n";
+    const ChartScenery& s = c.scenery;
+    o += "  \"scenery\": {\"roadEvery\": " + Num(s.roadEvery) + ", \"snow\": " + List(s.snow) + ", \"ships\": " +
+         List(s.ships) + ", \"portals\": " + List(s.portals) + ", \"swoops\": " + List(s.swoops) +
+         ", \"fireworks\": " + (s.fireworks ? "true" : "false") + "}\n}\n";
+    return o;
+}
+
+// Today's songs are a loop (a four-to-the-floor groove under a two-bar line
+// of eighth notes) with no sections of their own: the map cuts them into
+// eight-bar phrases whose energy rises and falls (quiet, lively, loud,
+// middling), so that each phrase gets its own pace and colour.
+std::optional<music::MusicMap> LevelFiles::SongMap(const nlohmann::json& asset, const std::string& where,
+                                                   std::string& error) {
+    auto song = asset.find("song");
+    if (song == asset.end() || !song->is_object()) {
+        error = where + ": song: missing (the song's score)";
+        return std::nullopt;
+    }
+    const double bpm = song->value("bpm", 0.0);
+    const int bars = song->value("bars", 0);
+    if (!(bpm >= 30.0 && bpm <= 300.0) || bars <= 0) {
+        error = where + ": song: bpm " + Num(bpm) + " and bars " + std::to_string(bars) +
+                " do not make a song (bpm 30 to 300, bars above 0)";
+        return std::nullopt;
+    }
+    std::vector<int> melody = song->value("melody", std::vector<int>{});
+    const int key = song->value("key", 0);
+    music::MusicMap m;
+    m.bpm = bpm;
+    m.beat = 60.0 / bpm;
+    m.length = double(bars) * 4.0 * m.beat;
+    constexpr float kEnergy[] = {0.35f, 0.65f, 0.95f, 0.55f};
+    for (int bar = 0, k = 0; bar < bars; bar += 8, ++k) {
+        const int n = std::min(8, bars - bar);
+        m.sections.push_back({"phrase", double(bar) * 4.0 * m.beat, double(bar + n) * 4.0 * m.beat, n, kEnergy[k % 4]});
+    }
+    using O = music::MusicOnset;
+    for (int bar = 0; bar < bars; ++bar) {
+        const float energy = m.sections[size_t(bar / 8)].energy;
+        for (int b = 0; b < 4; ++b) {
+            const double t = (double(bar) * 4.0 + double(b)) * m.beat;
+            m.onsets.push_back({t, O::Kick, energy * (b % 2 == 0 ? 0.9f : 0.7f), 0.12, 0});
+            if (b % 2 == 1) m.onsets.push_back({t, O::Snare, energy * 0.7f, 0.1, 0});
+            m.onsets.push_back({t + 0.5 * m.beat, O::Hat, energy * 0.3f, 0.05, 0});
+        }
+        if (melody.empty()) continue;
+        for (int e = 0; e < 8; ++e) {
+            const size_t step = size_t((bar % 2) * 8 + e) % melody.size();
+            if (melody[step] < 0) continue;
+            // Held through the rests that follow it.
+            int held = 1;
+            while (held < 8 && melody[(step + size_t(held)) % melody.size()] < 0) ++held;
+            const double t = (double(bar) * 4.0 + 0.5 * double(e)) * m.beat;
+            m.onsets.push_back({t, O::Lead, energy * 0.8f, 0.5 * m.beat * double(held), 60 + key + melody[step]});
+        }
+    }
+    std::stable_sort(m.onsets.begin(), m.onsets.end(),
+                     [](const O& a, const O& b) { return a.time < b.time; });
+    return m;
+}
+
+bool LevelFiles::Make(std::vector<File>& out, std::string& error, std::vector<std::string>* summary) {
+    std::optional<nlohmann::json> index = engine::Resources::ReadJson("songs/index.json", error);
+    if (!index) return false;
+    const char* const binding[] = {"Blue", "Red", "Yellow"};
+    std::vector<std::string> names;
+    const nlohmann::json& songs = (*index)["songs"];
+    for (size_t i = 0; i < songs.size(); ++i) {
+        const std::string asset = songs[i].value("asset", "");
+        if (asset == kHandMadeSong) {
+            names.push_back(kHandMadeChart);
+            continue;
+        }
+        const std::string file = "songs/" + asset + ".json";
+        std::optional<nlohmann::json> song = engine::Resources::ReadJson(file, error);
+        if (!song) return false;
+        std::optional<music::MusicMap> map = SongMap(*song, file, error);
+        if (!map) return false;
+        LevelPlan plan;
+        plan.name = asset;
+        plan.title = song->value("songName", asset);
+        plan.artist = song->value("artistName", "");
+        plan.place = int(i);
+        plan.speed = song->value("speedSong", 15);
+        const int lvl = songs[i].value("lvlColor", 1);
+        plan.startColour = *Chart::ParseColour(binding[lvl >= 0 && lvl <= 2 ? lvl : 1]);
+        plan.seed = Seed(asset);
+        const Chart chart = LevelGenerator::Generate(*map, plan);
+        const std::vector<std::string> problems = LevelCheck::Problems(chart);
+        if (!problems.empty()) {
+            error = file + ": the level made for it fails its checks: " + problems.front();
+            return false;
+        }
+        out.push_back({"charts/" + asset + ".json", Text(chart)});
+        names.push_back(asset);
+        if (summary) {
+            int groups = 0, coins = 0, movers = 0;
+            for (const ChartSpawn& s : chart.spawns) {
+                groups += s.kind == ChartSpawn::Kind::BallGroup;
+                coins += s.kind == ChartSpawn::Kind::Coin;
+                movers += s.kind == ChartSpawn::Kind::MovingBall;
+            }
+            std::string speeds;
+            for (const ChartPlane& p : chart.planes) speeds += (speeds.empty() ? "" : " ") + std::to_string(p.speed);
+            summary->push_back(asset + ": " + std::to_string(groups) + " groups, " + std::to_string(coins) +
+                               " coins, " + std::to_string(movers) + " moving balls, " +
+                               std::to_string(chart.planes.size()) + " planes (speeds " + speeds + "), " +
+                               Num(LevelCheck::Walk(chart).TimeAt(chart.finish)) + " s to the finish of a " +
+                               Num(map->length) + " s song");
+        }
+    }
+    std::string list = "{\"songs\": [";
+    for (size_t i = 0; i < names.size(); ++i) list += (i ? ", " : "") + Quote(names[i]);
+    out.push_back({"charts/index.json", list + "]}\n"});
+    return true;
+}

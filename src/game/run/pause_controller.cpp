@@ -33,7 +33,6 @@ bool PauseController::HoldsRun() {
 
 void PauseController::OnCreate() {
     if (!instance) instance = this;
-    if (countInText) digitPop_ = countInText->gameObject().GetComponent<engine::UiAnimation>();
 }
 
 void PauseController::OnDestroy() {
@@ -133,7 +132,7 @@ void PauseController::Resume() {
     }
     state_ = State::CountingIn;
     MarkChange();
-    shownDigit_ = -1;
+    shownBeat_ = -1;
     Show(pausePanel, false);
     Show(countInPanel, true);
     Show(pauseBtn, true);
@@ -156,7 +155,7 @@ void PauseController::CountIn() {
     }
 
     const float beat = BeatSeconds();
-    ShowDigit(int(std::ceil((stopAt_ - clock_) / beat - kEdge)));
+    ShowBeat(int(std::ceil((stopAt_ - clock_) / beat - kEdge)));
 
     // The next frame passes the stop: it runs the world for its part after the
     // stop only, so the road comes back exactly where the song is.
@@ -171,12 +170,14 @@ void PauseController::CountIn() {
     }
 }
 
-void PauseController::ShowDigit(int beatsLeft) {
+// The beats count down to the stop itself, each one a beat long, so the
+// last one ends as the road rolls on.
+void PauseController::ShowBeat(int beatsLeft) {
+    if (beatsLeft == shownBeat_) return;
+    shownBeat_ = beatsLeft;
     const int digit = beatsLeft >= 1 && beatsLeft <= kCountBeats ? beatsLeft : 0;
-    if (digit == shownDigit_) return;
-    shownDigit_ = digit;
     if (countInText) countInText->text = digit > 0 ? std::to_string(digit) : std::string();
-    if (digit > 0 && digitPop_) digitPop_->SetTrigger(kBeatTrigger);
+    if (beatsLeft >= 1 && beatPulse) beatPulse->SetTrigger(kBeatTrigger);
 }
 
 void PauseController::GiveClockBack() {

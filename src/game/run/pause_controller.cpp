@@ -46,7 +46,8 @@ float PauseController::BeatSeconds() const {
 
 bool PauseController::Rolling() const {
     const DragPlayer* player = DragPlayer::instance.Get();
-    return !leaving_ && player && player->dragable && player->movement && player->movement->moveForward;
+    return !leaving_ && player && player->dragable && player->movement &&
+           player->movement->moveForward;
 }
 
 engine::AudioSource* PauseController::Music() const {
@@ -64,8 +65,8 @@ void PauseController::OnPauseBtnClick() {
 
 void PauseController::OnFrame() {
     const bool freshKeys = changedAt_ != world().time().frameCount;
-    const bool pauseKey =
-        freshKeys && (engine::Input::GetKeyDown(engine::Key::Escape) || engine::Input::GetKeyDown(engine::Key::P));
+    const bool pauseKey = freshKeys && (engine::Input::GetKeyDown(engine::Key::Escape) ||
+                                        engine::Input::GetKeyDown(engine::Key::P));
     const bool unfocused = !world().Service<engine::Input>().Focused();
     const bool asked = pauseAsked_;
     pauseAsked_ = false;
@@ -189,7 +190,8 @@ bool PauseController::Leave() {
     if (leaving_ || state_ != State::Paused) return false;
     GameManager* manager = GameManager::instance.Get();
     if (!manager) {
-        engine::Log::Error("PauseController: no GameManager in service; the run cannot be left", this);
+        engine::Log::Error("PauseController: no GameManager in service; the run cannot be left",
+                           this);
         return false;
     }
     leaving_ = true;

@@ -348,6 +348,7 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
     return TemplateKit::Make("Run/Hud", [popText, flyingCoin](SceneObject& root) {
         engine::Canvas& canvas = root.AddComponent<engine::Canvas>();
         canvas.sortOrder = 10;
+        TemplateKit::FitPortraitColumn(canvas);
         root.AddComponent<engine::RectTransform>();
         InGameUI& ui = root.AddComponent<InGameUI>();
         const engine::Ref<InGameUI> self(&ui);
@@ -397,7 +398,7 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
         AddText(TemplateKit::Rect(hint.gameObject(), "Caption", Vec2(0.5f, 1.f), Vec2(0.f, -50.f), Vec2(760.f, 100.f)),
                 "Hold & drag", 72.f);
 
-        engine::RectTransform& firstTap = TemplateKit::Stretch(root, "FirstTap");
+        engine::RectTransform& firstTap = TemplateKit::Backdrop(root, "FirstTap");
         AddImage(firstTap, Shape(engine::ImageShape::Rect, engine::Color::Clear()));
         engine::Button& start = firstTap.gameObject().AddComponent<engine::Button>();
         start.key = engine::ButtonKey::Submit;
@@ -409,7 +410,7 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
                 "Tap to start", 60.f, false);
 
         // The continue offer. Its shade takes taps, so nothing under it can be pressed.
-        engine::RectTransform& countdown = TemplateKit::Stretch(root, "Countdown");
+        engine::RectTransform& countdown = TemplateKit::Backdrop(root, "Countdown");
         AddImage(countdown, Shape(engine::ImageShape::Rect, kShade));
         SceneObject& panel = countdown.gameObject();
         AddImage(TemplateKit::Rect(panel, "Ring", Vec2(0.5f), Vec2(0.f, 260.f), Vec2(420.f)),
@@ -442,7 +443,7 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
         WireWinScreen(win);
         AddPausePanel(root, pause);
 
-        engine::RectTransform& fade = TemplateKit::Stretch(root, "FadeIn");
+        engine::RectTransform& fade = TemplateKit::Backdrop(root, "FadeIn");
         engine::Image& cover = AddImage(fade, Shape(engine::ImageShape::Rect, engine::Color::Black()), false);
 
         SceneObject& starCoins = TemplateKit::Stretch(root, "StarCoins").gameObject();

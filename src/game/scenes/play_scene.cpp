@@ -163,7 +163,8 @@ void PlaceSpawn(Level& level, const ChartSpawn& s, size_t index) {
             spawner.hasChangeSpeed = s.hasSpeed;
             spawner.speedChange = s.speed;
             spawner.oneCoin = lone;
-            spawner.coinPrefab = level.templates.coin;
+            // The chart's speed on a lone coin rides on a template of its own.
+            spawner.coinPrefab = lone && s.hasSpeed ? level.templates.SpeedCoin(s.speed) : level.templates.coin;
             spawner.coinHolder = level.templates.coinHolder;
             spawner.ball1Pos = s.a;
             spawner.ball2Pos = s.b;
@@ -422,7 +423,7 @@ std::vector<std::string> RegisterPlayScenes(engine::World& world) {
     std::optional<nlohmann::json> index = engine::Resources::ReadJson(kIndexFile, error);
     const std::string file = (engine::Resources::DataDirectory() / kIndexFile).string();
     if (!index) {
-        engine::Log::Error("No play scenes: " + error);
+        engine::Resources::ReportFault("No play scenes: " + error);
         return names;
     }
     auto songs = index->is_object() ? index->find("songs") : index->end();

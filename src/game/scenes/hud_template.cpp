@@ -247,7 +247,7 @@ void AddProgressBar(SceneObject& root, RunProgress& progress) {
 // cover takes taps, so a finger put down to steer cannot press what lies
 // below (the first-tap button still shows when the run paused right after it).
 SceneObject& AddCountIn(SceneObject& root, PauseController& pause) {
-    engine::RectTransform& cover = TemplateKit::Stretch(root, "CountIn");
+    engine::RectTransform& cover = TemplateKit::Backdrop(root, "CountIn");
     AddImage(cover, Shape(engine::ImageShape::Rect, engine::Color::Clear()));
     SceneObject& panel = cover.gameObject();
     engine::RectTransform& beatRt = TemplateKit::Rect(panel, "Beat", Vec2(0.5f, 0.f), Vec2(0.f, 230.f), Vec2(230.f));
@@ -285,7 +285,7 @@ SceneObject& AddPauseButton(SceneObject& root, PauseController& pause) {
 // Resume, Restart and Home on a card over a shade that takes every tap.
 // Escape answers Resume, as it answers a popup's close.
 SceneObject& AddPausePanel(SceneObject& root, PauseController& pause) {
-    engine::RectTransform& shade = TemplateKit::Stretch(root, "PausePanel");
+    engine::RectTransform& shade = TemplateKit::Backdrop(root, "PausePanel");
     AddImage(shade, Shape(engine::ImageShape::Rect, kShade));
     SceneObject& panel = shade.gameObject();
     constexpr Vec2 kCard{760.f, 860.f};

@@ -70,6 +70,15 @@ void ButtonChoseScript::ShowBestPercent() {
     const bool shown = playTypeBtn == playType::none && best > 0 && best < RunProgress::kWonPercent;
     if (shown) label->text = RunProgress::PercentText(best);
     label->gameObject().SetActive(shown);
+    if (engine::Image* fill = bestPercentFill.Get()) {
+        fill->SetFillAmount(float(best) / float(RunProgress::kWonPercent));
+        fill->gameObject().SetActive(shown);
+    }
+}
+
+void ButtonChoseScript::HideBestPercent() {
+    SetShown(bestPercent, false);
+    if (engine::Image* fill = bestPercentFill.Get()) fill->gameObject().SetActive(false);
 }
 
 void ButtonChoseScript::ShowPlayable(const std::string& title, const std::string& artist) {
@@ -95,7 +104,7 @@ void ButtonChoseScript::ShowWatchVideo(const std::string& title) {
     SetShown(watchVideoTxt, true);
     SetText(watchVideoText, ButtonController::kWatchVideoCaption, "watchVideoText");
     SetPicture(btnPlayImg, watchVideo, "btnPlayImg");
-    SetShown(bestPercent, false);
+    HideBestPercent();
 }
 
 void ButtonChoseScript::ShowPay(const std::string& title, int32_t priceSong) {
@@ -111,7 +120,7 @@ void ButtonChoseScript::ShowPay(const std::string& title, int32_t priceSong) {
     if (engine::Text* caption = watchVideoText.Get())
         caption->fontSize = ButtonController::kUseCoinFontSize;
     SetPicture(btnPlayImg, buyBtnSprite, "btnPlayImg");
-    SetShown(bestPercent, false);
+    HideBestPercent();
 }
 
 void ButtonChoseScript::ShowDisc(const engine::Sprite& picture) {

@@ -55,6 +55,8 @@ class ButtonChoseScript : public engine::Behaviour {
     // How far the best run of a playable song not yet won came ("72 %");
     // hidden otherwise.
     engine::Ref<engine::Text> bestPercent;
+    // The same as a filling circle (an Image with a fill), shown with it.
+    engine::Ref<engine::Image> bestPercentFill;
 
     // Stores the run's starting ball colour: 0 "Blue", 1 "Red", 2 "Yellow";
     // any other value stores nothing.
@@ -87,6 +89,7 @@ class ButtonChoseScript : public engine::Behaviour {
     void OnFirstFrame() override;
 
   private:
+    void HideBestPercent();
     static void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown);
     static void SetShown(const engine::Ref<engine::Text>& text, bool shown);
     void SetText(const engine::Ref<engine::Text>& text, const std::string& value,

@@ -22,6 +22,7 @@
 #include "engine/store/store.h"
 #include "engine/tween/audio_tweens.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/event_dispatcher_extension.h"
 #include "game/core/game_data.h"
@@ -90,6 +91,7 @@ void LoseController::ShowProgress() {
     if (!progress) return;
     progress->KeepBest();
     if (percentTxt) percentTxt->text = RunProgress::PercentText(progress->PercentReached());
+    if (percentBar) percentBar->SetFillAmount(progress->Reached());
 }
 
 void LoseController::ShowRunCoins() {

@@ -26,6 +26,7 @@
 
 namespace engine {
 class Button;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -55,6 +56,8 @@ class LoseController : public engine::Behaviour {
     engine::Ref<engine::SceneObject> ParticleUI;
     // How far the run came: "72 %".
     engine::Ref<engine::Text> percentTxt;
+    // The same as a bar (an Image with a horizontal fill).
+    engine::Ref<engine::Image> percentBar;
 
     // Bound to the panel's buttons.
     void Replay();

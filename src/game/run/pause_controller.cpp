@@ -33,7 +33,6 @@ bool PauseController::HoldsRun() {
 
 void PauseController::OnCreate() {
     if (!instance) instance = this;
-    if (countInText) digitPop_ = countInText->gameObject().GetComponent<engine::UiAnimation>();
 }
 
 void PauseController::OnDestroy() {
@@ -47,7 +46,8 @@ float PauseController::BeatSeconds() const {
 
 bool PauseController::Rolling() const {
     const DragPlayer* player = DragPlayer::instance.Get();
-    return !leaving_ && player && player->dragable && player->movement && player->movement->moveForward;
+    return !leaving_ && player && player->dragable && player->movement &&
+           player->movement->moveForward;
 }
 
 engine::AudioSource* PauseController::Music() const {
@@ -65,8 +65,8 @@ void PauseController::OnPauseBtnClick() {
 
 void PauseController::OnFrame() {
     const bool freshKeys = changedAt_ != world().time().frameCount;
-    const bool pauseKey =
-        freshKeys && (engine::Input::GetKeyDown(engine::Key::Escape) || engine::Input::GetKeyDown(engine::Key::P));
+    const bool pauseKey = freshKeys && (engine::Input::GetKeyDown(engine::Key::Escape) ||
+                                        engine::Input::GetKeyDown(engine::Key::P));
     const bool unfocused = !world().Service<engine::Input>().Focused();
     const bool asked = pauseAsked_;
     pauseAsked_ = false;
@@ -133,7 +133,7 @@ void PauseController::Resume() {
     }
     state_ = State::CountingIn;
     MarkChange();
-    shownDigit_ = -1;
+    shownBeat_ = -1;
     Show(pausePanel, false);
     Show(countInPanel, true);
     Show(pauseBtn, true);
@@ -156,7 +156,7 @@ void PauseController::CountIn() {
     }
 
     const float beat = BeatSeconds();
-    ShowDigit(int(std::ceil((stopAt_ - clock_) / beat - kEdge)));
+    ShowBeat(int(std::ceil((stopAt_ - clock_) / beat - kEdge)));
 
     // The next frame passes the stop: it runs the world for its part after the
     // stop only, so the road comes back exactly where the song is.
@@ -171,12 +171,14 @@ void PauseController::CountIn() {
     }
 }
 
-void PauseController::ShowDigit(int beatsLeft) {
+// The beats count down to the stop itself, each one a beat long, so the
+// last one ends as the road rolls on.
+void PauseController::ShowBeat(int beatsLeft) {
+    if (beatsLeft == shownBeat_) return;
+    shownBeat_ = beatsLeft;
     const int digit = beatsLeft >= 1 && beatsLeft <= kCountBeats ? beatsLeft : 0;
-    if (digit == shownDigit_) return;
-    shownDigit_ = digit;
     if (countInText) countInText->text = digit > 0 ? std::to_string(digit) : std::string();
-    if (digit > 0 && digitPop_) digitPop_->SetTrigger(kBeatTrigger);
+    if (beatsLeft >= 1 && beatPulse) beatPulse->SetTrigger(kBeatTrigger);
 }
 
 void PauseController::GiveClockBack() {
@@ -188,7 +190,8 @@ bool PauseController::Leave() {
     if (leaving_ || state_ != State::Paused) return false;
     GameManager* manager = GameManager::instance.Get();
     if (!manager) {
-        engine::Log::Error("PauseController: no GameManager in service; the run cannot be left", this);
+        engine::Log::Error("PauseController: no GameManager in service; the run cannot be left",
+                           this);
         return false;
     }
     leaving_ = true;

@@ -20,7 +20,8 @@
 //
 // Resume counts in. The music goes back to the bar line (four beats a bar at
 // the chart's bpm) at least three beats before `stopAt` and plays; "3", "2",
-// "1" show on the three beats before `stopAt`; and the world's time starts
+// "1" show on the three beats before `stopAt`, under a ring that pulses on
+// every beat of the count; and the world's time starts
 // again on the frame the music passes `stopAt`. That frame runs the world for
 // only its share after `stopAt`, so from then on the road and the song stand
 // as they stood when the run paused. The music's play position is the clock.
@@ -63,6 +64,8 @@ class PauseController : public engine::Behaviour {
     // The count-in: a digit over a clear cover that keeps taps off the HUD below.
     engine::Ref<engine::SceneObject> countInPanel;
     engine::Ref<engine::Text> countInText;
+    // Played on every beat of the count-in, the silent ones before "3" too.
+    engine::Ref<engine::UiAnimation> beatPulse;
     // Set by the level builder ------------------------------------------------
     // The song's tempo in beats a minute.
     int bpm = 120;
@@ -97,7 +100,7 @@ class PauseController : public engine::Behaviour {
     void Pause();
     void Resume();
     void CountIn();
-    void ShowDigit(int beatsLeft);
+    void ShowBeat(int beatsLeft);
     // Puts the time scale back as it was before the pause.
     void GiveClockBack();
     // What Restart and Home share before they leave the scene.
@@ -117,8 +120,7 @@ class PauseController : public engine::Behaviour {
     bool settling_ = false;
     bool pauseAsked_ = false;
     bool leaving_ = false;
-    int shownDigit_ = -1;
+    int shownBeat_ = -1;
     // The frame the state last changed: a key that changed it is not read again.
     int64_t changedAt_ = -1;
-    engine::Ref<engine::UiAnimation> digitPop_;
 };

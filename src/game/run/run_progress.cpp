@@ -18,7 +18,8 @@ using Observer::EventID;
 
 void RunProgress::OnCreate() {
     if (!instance) instance = this;
-    EventDispatcherExtension::RegisterListener(*this, EventID::WinGame, Callback::Bind(this, &RunProgress::Won));
+    EventDispatcherExtension::RegisterListener(*this, EventID::WinGame,
+                                               Callback::Bind(this, &RunProgress::Won));
 }
 
 void RunProgress::OnFirstFrame() {

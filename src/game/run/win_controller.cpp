@@ -19,6 +19,7 @@
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/event_dispatcher_extension.h"
 #include "game/core/game_data.h"
@@ -60,6 +61,7 @@ void WinController::OnFirstFrame() {
     if (RunProgress* progress = RunProgress::instance.Get()) {
         progress->KeepBest();
         if (percentTxt) percentTxt->text = RunProgress::PercentText(progress->PercentReached());
+        if (percentBar) percentBar->SetFillAmount(progress->Reached());
     }
 
     StartSequence(FlyCoin());

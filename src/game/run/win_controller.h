@@ -24,6 +24,7 @@
 
 namespace engine {
 class Button;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -55,6 +56,8 @@ class WinController : public engine::Behaviour {
     engine::Ref<engine::SceneObject> ParticalUI;
     // How far the run came: a won run reads "100 %".
     engine::Ref<engine::Text> percentTxt;
+    // The same as a bar (an Image with a horizontal fill).
+    engine::Ref<engine::Image> percentBar;
 
     // Bound to the panel's buttons.
     void Replay();

@@ -382,7 +382,16 @@ void BuildSongList(Home& home) {
         AddImage(*button.highScoreIcon->GetComponent<RectTransform>(), Shape(ImageShape::Icon, kGold, 0.f, "trophy"),
                  false);
         button.highScore = &Label(o, "Best", Vec2(140.f, -65.f), Vec2(120.f, 60.f), "0", 40.f);
-        button.bestPercent = &Label(o, "BestPercent", Vec2(250.f, -65.f), Vec2(110.f, 60.f), "", 36.f, false);
+        // How far the best run came, for a song not yet won: a filling circle and its percentage.
+        RectTransform& pie = TemplateKit::Rect(o, "BestPercentFill", kMiddle, Vec2(215.f, -65.f), Vec2(36.f));
+        engine::Image& fill = AddImage(pie, Shape(ImageShape::Circle, kGold), false);
+        AddImage(TemplateKit::Stretch(pie.gameObject(), "Rim"), Shape(ImageShape::Ring, Color{1.f, 1.f, 1.f, 0.5f}),
+                 false);
+        fill.fillMethod = engine::FillMethod::Radial360;
+        fill.fillOrigin = engine::FillOrigin::Top;
+        button.bestPercentFill = &fill;
+        pie.gameObject().SetActive(false);
+        button.bestPercent = &Label(o, "BestPercent", Vec2(298.f, -65.f), Vec2(110.f, 60.f), "", 36.f, false);
         button.bestPercent->gameObject().SetActive(false);
 
         button.play = Shape(ImageShape::Icon, kGreen, 0.f, "play");

@@ -11,6 +11,7 @@
 //     FirstTap                  the whole screen: a tap anywhere starts the run
 //     Countdown                 the continue offer: digit, Continue, No thanks
 //     CountIn                   the beats before a paused run rolls on: 3, 2, 1
+//                               under the ball, clear of the road ahead
 //     PauseButton               top left, clear of the score and the coins
 //     LosePanel, WinPanel       slide in from below the screen
 //     PausePanel                Resume, Restart, Home over a shade
@@ -115,8 +116,9 @@ struct EndScreenParts {
     engine::Text* coins;
     SceneObject* coinIcon;
     engine::Text* song;
-    // How far the run came: "72 %".
+    // How far the run came: "72 %", and as a bar.
     engine::Text* percent;
+    engine::Image* percentBar;
     engine::Button* x2;
     SceneObject* glow;
     engine::Button* replay;
@@ -133,10 +135,16 @@ EndScreenParts AddEndScreenParts(SceneObject& panel, engine::Color sparkleColor)
     p.coins = &AddText(TemplateKit::Rect(panel, "Coins", Vec2(0.5f), Vec2(-205.f, 150.f), Vec2(470.f, 150.f)), "0",
                        120.f);
     p.coins->alignment = engine::TextAlign::Right;
-    // Between the title and the coins.
-    p.percent = &AddText(TemplateKit::Rect(panel, "Percent", Vec2(0.5f), Vec2(0.f, 232.f), Vec2(600.f, 56.f)), "",
-                         44.f, false);
-    p.percent->SetColor(engine::Color{1.f, 1.f, 1.f, 0.8f});
+    // How far the run came, along the panel's foot: a small bar and its percentage.
+    engine::RectTransform& track =
+        TemplateKit::Rect(panel, "Reached", Vec2(0.5f), Vec2(-80.f, -450.f), Vec2(520.f, 22.f));
+    AddImage(track, Shape(engine::ImageShape::RoundedRect, engine::Color{1.f, 1.f, 1.f, 0.2f}, 11.f), false);
+    p.percentBar = &AddImage(TemplateKit::Stretch(track.gameObject(), "Fill"),
+                             Shape(engine::ImageShape::RoundedRect, kGold, 11.f), false);
+    p.percentBar->fillMethod = engine::FillMethod::Horizontal;
+    p.percentBar->SetFillAmount(0.f);
+    p.percent = &AddText(TemplateKit::Rect(panel, "Percent", Vec2(0.5f), Vec2(300.f, -450.f), Vec2(200.f, 70.f)), "",
+                         54.f);
     engine::RectTransform& coinIcon =
         TemplateKit::Rect(panel, "CoinMark", Vec2(0.5f), Vec2(115.f, 150.f), Vec2(110.f));
     AddImage(coinIcon, CoinShape(), false);
@@ -179,6 +187,7 @@ void WireWinScreen(SceneObject& panel) {
     c.coinPos = p.coinIcon;
     c.ParticalUI = p.sparkle;
     c.percentTxt = p.percent;
+    c.percentBar = p.percentBar;
     engine::Ref<WinController> self(c);
     p.x2->onClick.AddListener([self] {
         if (self) self->GetCoinOnClick();
@@ -202,6 +211,7 @@ void WireLoseScreen(SceneObject& panel) {
     c.SongName = p.song;
     c.ParticleUI = p.sparkle;
     c.percentTxt = p.percent;
+    c.percentBar = p.percentBar;
     engine::Ref<LoseController> self(c);
     p.x2->onClick.AddListener([self] {
         if (self) self->GetX2CoinOnClick();
@@ -231,26 +241,28 @@ void AddProgressBar(SceneObject& root, RunProgress& progress) {
     progress.bar = &fill;
 }
 
-// The beats before a paused run rolls on. Its clear cover takes taps, so a
-// finger put down to steer cannot press what lies below (the first-tap button
-// may still show when the run paused right after it).
+// The beats before a paused run rolls on, low on the screen under the ball,
+// so that the road ahead stays in view while the player gets ready: a ring
+// that pulses on every beat and, on the last three, the digits. Its clear
+// cover takes taps, so a finger put down to steer cannot press what lies
+// below (the first-tap button still shows when the run paused right after it).
 SceneObject& AddCountIn(SceneObject& root, PauseController& pause) {
-    engine::RectTransform& cover = TemplateKit::Stretch(root, "CountIn");
+    engine::RectTransform& cover = TemplateKit::Backdrop(root, "CountIn");
     AddImage(cover, Shape(engine::ImageShape::Rect, engine::Color::Clear()));
     SceneObject& panel = cover.gameObject();
-    AddText(TemplateKit::Rect(panel, "Caption", Vec2(0.5f), Vec2(0.f, 540.f), Vec2(900.f, 100.f)), "Get ready", 64.f);
-    AddImage(TemplateKit::Rect(panel, "Ring", Vec2(0.5f), Vec2(0.f, 260.f), Vec2(420.f)),
-             Shape(engine::ImageShape::Ring, engine::Color{1.f, 1.f, 1.f, 0.6f}), false);
-    engine::RectTransform& digitRt = TemplateKit::Rect(panel, "Digit", Vec2(0.5f), Vec2(0.f, 260.f), Vec2(400.f));
-    engine::Text& digit = AddText(digitRt, "", 240.f);
+    engine::RectTransform& beatRt = TemplateKit::Rect(panel, "Beat", Vec2(0.5f, 0.f), Vec2(0.f, 230.f), Vec2(230.f));
+    AddImage(TemplateKit::Stretch(beatRt.gameObject(), "Ring"),
+             Shape(engine::ImageShape::Ring, engine::Color{1.f, 1.f, 1.f, 0.7f}), false);
+    engine::Text& digit = AddText(TemplateKit::Stretch(beatRt.gameObject(), "Digit"), "", 170.f);
     // On the song's beat, while the world's clock stands: unscaled.
-    engine::UiAnimation& beat = digitRt.gameObject().AddComponent<engine::UiAnimation>();
+    engine::UiAnimation& beat = beatRt.gameObject().AddComponent<engine::UiAnimation>();
     beat.useUnscaledTime = true;
     beat.AddClip(PauseController::kBeatTrigger,
                  {.tracks = {{engine::UiTrackProperty::LocalScale,
                               "",
-                              {{0.f, {1.35f, 1.35f, 1.f}}, {0.22f, {1.f, 1.f, 1.f}}}}}});
+                              {{0.f, {1.3f, 1.3f, 1.f}}, {0.2f, {1.f, 1.f, 1.f}}}}}});
     pause.countInText = &digit;
+    pause.beatPulse = &beat;
     panel.SetActive(false);
     return panel;
 }
@@ -273,7 +285,7 @@ SceneObject& AddPauseButton(SceneObject& root, PauseController& pause) {
 // Resume, Restart and Home on a card over a shade that takes every tap.
 // Escape answers Resume, as it answers a popup's close.
 SceneObject& AddPausePanel(SceneObject& root, PauseController& pause) {
-    engine::RectTransform& shade = TemplateKit::Stretch(root, "PausePanel");
+    engine::RectTransform& shade = TemplateKit::Backdrop(root, "PausePanel");
     AddImage(shade, Shape(engine::ImageShape::Rect, kShade));
     SceneObject& panel = shade.gameObject();
     constexpr Vec2 kCard{760.f, 860.f};

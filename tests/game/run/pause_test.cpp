@@ -45,7 +45,9 @@ void SetFocused(RunHarness& run, bool focused) {
     run.Step();
 }
 
-float TimeScale(RunHarness& run) { return run.world().time().timeScale; }
+float TimeScale(RunHarness& run) {
+    return run.world().time().timeScale;
+}
 
 std::unique_ptr<RunHarness> Rolling(Chart chart, float seconds, int bpm = 120) {
     chart.bpm = bpm;
@@ -82,7 +84,8 @@ TEST(Pause, EveryWayStopsTheWorldAndTheMusicAndNothingSteers) {
     for (const Way& way : Ways()) {
         SCOPED_TRACE(way.name);
         auto run = Rolling(Level({}), 3.f);
-        ASSERT_TRUE(RunHarness::Shown(run->pause().pauseBtn.Get())) << "the corner button shows while the run rolls";
+        ASSERT_TRUE(RunHarness::Shown(run->pause().pauseBtn.Get()))
+            << "the corner button shows while the run rolls";
         way.pause(*run);
         ASSERT_EQ(run->pause().state(), State::Paused);
         EXPECT_TRUE(RunHarness::Shown(run->pause().pausePanel.Get()));
@@ -141,23 +144,20 @@ TEST(Pause, NotBeforeTheFirstTapNorDuringTheCountdownNorOnceTheRunIsOver) {
     };
     const Moment moments[] = {
         {"before the first tap", Level({}), [](RunHarness& r) { r.RunFor(0.5f); }},
-        {"in the stop after a failure",
-         blocked,
+        {"in the stop after a failure", blocked,
          [start](RunHarness& r) {
              start(r);
              ASSERT_TRUE(r.RunUntil([&] { return r.Count(EventID::CamShaking) == 1; }, 20.f));
              r.Step();
          }},
         {"during the continue countdown", blocked, offer},
-        {"after a continue, before the next tap",
-         blocked,
+        {"after a continue, before the next tap", blocked,
          [offer](RunHarness& r) {
              offer(r);
              r.TapContinue();
              r.Step();
          }},
-        {"lost",
-         blocked,
+        {"lost", blocked,
          [offer](RunHarness& r) {
              offer(r);
              r.RunFor(6.f);
@@ -166,12 +166,14 @@ TEST(Pause, NotBeforeTheFirstTapNorDuringTheCountdownNorOnceTheRunIsOver) {
         {"at the finish", Level({}, {}, 60.f),
          [start](RunHarness& r) {
              start(r);
-             ASSERT_TRUE(r.RunUntil([&] { return r.manager().speed == DragPlayer::kFinishSpeed; }, 20.f));
+             ASSERT_TRUE(
+                 r.RunUntil([&] { return r.manager().speed == DragPlayer::kFinishSpeed; }, 20.f));
          }},
         {"won", Level({}, {}, 60.f),
          [start](RunHarness& r) {
              start(r);
-             ASSERT_TRUE(r.RunUntil([&] { return RunHarness::Shown(r.hud().winPanel.Get()); }, 20.f));
+             ASSERT_TRUE(
+                 r.RunUntil([&] { return RunHarness::Shown(r.hud().winPanel.Get()); }, 20.f));
          }},
     };
     for (const Moment& m : moments) {
@@ -206,7 +208,9 @@ std::vector<Seen> ResumeAndWatch(RunHarness& run) {
     for (int i = 0; i < 60 * 12 && (seen.empty() || run.Now() - seen.front().world < 1.0); ++i) {
         run.Step();
         seen.push_back({run.music().time(), run.Now(), run.RigPosition().z,
-                        RunHarness::Shown(run.pause().countInPanel.Get()) ? run.pause().countInText->text : "-"});
+                        RunHarness::Shown(run.pause().countInPanel.Get())
+                            ? run.pause().countInText->text
+                            : "-"});
     }
     return seen;
 }
@@ -219,7 +223,8 @@ TEST(PauseCountIn, TheSongComesBackFromABarLineCountsThreeBeatsAndTheRoadRollsOn
     // Bar lines of 2 s (120 bpm) and 2.67 s (90 bpm); the last pause comes
     // within the song's first bar, so the count starts before the song does.
     for (Case c : {Case{120, 3.3f}, Case{120, 9.75f}, Case{90, 5.1f}, Case{120, 0.6f}}) {
-        SCOPED_TRACE("bpm " + std::to_string(c.bpm) + ", paused after " + std::to_string(c.rollFor) + " s");
+        SCOPED_TRACE("bpm " + std::to_string(c.bpm) + ", paused after " +
+                     std::to_string(c.rollFor) + " s");
         auto run = Rolling(Level({}), c.rollFor, c.bpm);
         Press(*run, engine::Key::P);
         ASSERT_EQ(run->pause().state(), State::Paused);
@@ -235,9 +240,11 @@ TEST(PauseCountIn, TheSongComesBackFromABarLineCountsThreeBeatsAndTheRoadRollsOn
         EXPECT_GE(stopAt - from, 3.f * beat - 1e-4f);
         EXPECT_LT(stopAt - from, 7.f * beat);
         if (from >= 0.f) {
-            EXPECT_NEAR(seen.front().song, from + kFrame, 1e-3f) << "the song plays on from the bar line";
+            EXPECT_NEAR(seen.front().song, from + kFrame, 1e-3f)
+                << "the song plays on from the bar line";
         } else {
-            EXPECT_EQ(seen.front().song, 0.f) << "the song waits at its start for the count to reach it";
+            EXPECT_EQ(seen.front().song, 0.f)
+                << "the song waits at its start for the count to reach it";
         }
 
         // The digits: 3, 2, 1, each on its beat before the stop.
@@ -263,7 +270,8 @@ TEST(PauseCountIn, TheSongComesBackFromABarLineCountsThreeBeatsAndTheRoadRollsOn
                 EXPECT_EQ(s.world, pausedAt);
             } else {
                 rolled = true;
-                EXPECT_NEAR(s.world - pausedAt, double(s.song - stopAt), 2e-4) << "at song time " << s.song;
+                EXPECT_NEAR(s.world - pausedAt, double(s.song - stopAt), 2e-4)
+                    << "at song time " << s.song;
             }
         }
         EXPECT_TRUE(rolled);
@@ -360,7 +368,8 @@ TEST(PauseLeave, RestartAndHomeDoWhatTheEndScreensDoAndGiveTheClockBack) {
         EXPECT_FALSE(run.music().isPlaying());
         EXPECT_FALSE(run.music().isPaused());
         EXPECT_EQ(GameData::ReplayTimes(), replays + c.replaysAdded);
-        EXPECT_EQ(run.manager().playTimeCount, count + 1) << "counted once, however often it was tapped";
+        EXPECT_EQ(run.manager().playTimeCount, count + 1)
+            << "counted once, however often it was tapped";
         EXPECT_EQ(run.manager().speed, 15) << "the song's own speed for the next run";
         EXPECT_EQ(RunProgress::StoredBest(0), reached);
         const double now = run.Now();

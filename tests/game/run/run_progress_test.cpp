@@ -34,7 +34,8 @@ void Start(RunHarness& run) {
 }
 
 // Steps until `done`, keeping the farthest the rig got.
-bool RollUntil(RunHarness& run, const std::function<bool()>& done, float& farthest, float seconds = 40.f) {
+bool RollUntil(RunHarness& run, const std::function<bool()>& done, float& farthest,
+               float seconds = 40.f) {
     return run.RunUntil(
         [&] {
             farthest = std::max(farthest, run.RigPosition().z);
@@ -43,7 +44,9 @@ bool RollUntil(RunHarness& run, const std::function<bool()>& done, float& farthe
         seconds);
 }
 
-int Floored(float z) { return int(std::floor(z / kFinish * 100.f)); }
+int Floored(float z) {
+    return int(std::floor(z / kFinish * 100.f));
+}
 
 TEST(RunProgress, TheBarFillsWithTheDistanceToTheFinish) {
     RunHarness run(Level({}, {}, kFinish));
@@ -63,13 +66,16 @@ TEST(RunProgress, TheBarFillsWithTheDistanceToTheFinish) {
 
 // Two blue balls in the middle of the road, where the red ball rolls: the
 // first offers the continue, the second ends the run.
-Chart Blocked() { return Level({Group(90.f, -3.f, 0.f, 3.f), Group(150.f, -3.f, 0.f, 3.f)}, {}, kFinish); }
+Chart Blocked() {
+    return Level({Group(90.f, -3.f, 0.f, 3.f), Group(150.f, -3.f, 0.f, 3.f)}, {}, kFinish);
+}
 
 TEST(RunProgress, AContinueKeepsTheFarthestPointAndTheLosePanelShowsItAsTheSongsBest) {
     RunHarness run(Blocked());
     Start(run);
     float farthest = 0.f;
-    ASSERT_TRUE(RollUntil(run, [&] { return run.Count(EventID::CountDown) == 1; }, farthest));
+    ASSERT_TRUE(RollUntil(
+        run, [&] { return run.Count(EventID::CountDown) == 1; }, farthest));
     const float reached = run.progress().Reached();
     EXPECT_NEAR(reached, farthest / kFinish, 1e-4f);
 
@@ -80,7 +86,8 @@ TEST(RunProgress, AContinueKeepsTheFarthestPointAndTheLosePanelShowsItAsTheSongs
     EXPECT_EQ(run.progress().bar->fillAmount(), reached);
 
     run.TapFirstTap();
-    ASSERT_TRUE(RollUntil(run, [&] { return RunHarness::Shown(run.hud().losePanel.Get()); }, farthest));
+    ASSERT_TRUE(RollUntil(
+        run, [&] { return RunHarness::Shown(run.hud().losePanel.Get()); }, farthest));
     const std::string shown = std::to_string(Floored(farthest)) + " %";
     EXPECT_EQ(run.hud().losePanel->GetComponent<LoseController>()->percentTxt->text, shown);
     EXPECT_EQ(RunProgress::StoredBest(0), Floored(farthest));
@@ -109,7 +116,8 @@ TEST(RunProgress, AShorterRunLeavesTheStoredBestAndAWinStoresAHundred) {
         engine::SceneObject* panel = c.win ? run.hud().winPanel.Get() : run.hud().losePanel.Get();
         float farthest = 0.f;
         // A loss here is the countdown running out.
-        ASSERT_TRUE(RollUntil(run, [&] { return RunHarness::Shown(panel); }, farthest));
+        ASSERT_TRUE(RollUntil(
+            run, [&] { return RunHarness::Shown(panel); }, farthest));
         run.RunFor(4.f);
         const int own = c.win ? 100 : Floored(farthest);
         const engine::Text* text = c.win ? panel->GetComponent<WinController>()->percentTxt.Get()

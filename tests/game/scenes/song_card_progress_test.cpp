@@ -42,9 +42,12 @@ class SongCards : public ::testing::Test {
         return done();
     }
     SceneObject* Find(const std::string& path) { return world.activeScene().Find(path); }
-    void Tap(SceneObject& o) { world.Service<engine::EventSystem>().TapCenterOf(*o.GetComponent<engine::RectTransform>()); }
+    void Tap(SceneObject& o) {
+        world.Service<engine::EventSystem>().TapCenterOf(*o.GetComponent<engine::RectTransform>());
+    }
     ButtonChoseScript& Card(int song) {
-        return *Find("HomeCanvas/Songs/Viewport/Content/Song" + std::to_string(song))->GetComponent<ButtonChoseScript>();
+        return *Find("HomeCanvas/Songs/Viewport/Content/Song" + std::to_string(song))
+                    ->GetComponent<ButtonChoseScript>();
     }
     // The card's best progress as the player sees it: its text, or "" when hidden.
     std::string Shown(int song) {
@@ -62,7 +65,8 @@ TEST_F(SongCards, ShowTheBestProgressOfAPlayableSongNotYetWon) {
         int stored1;
         const char* shown0;
     };
-    for (Case c : {Case{0, 0, ""}, Case{72, 0, "72 %"}, Case{1, 40, "1 %"}, Case{99, 0, "99 %"}, Case{100, 0, ""}}) {
+    for (Case c : {Case{0, 0, ""}, Case{72, 0, "72 %"}, Case{1, 40, "1 %"}, Case{99, 0, "99 %"},
+                   Case{100, 0, ""}}) {
         SCOPED_TRACE(c.stored0);
         world.store().SetInt("BestPercent0", c.stored0);
         world.store().SetInt("BestPercent1", c.stored1);
@@ -85,7 +89,8 @@ TEST_F(SongCards, ARunLeftFromThePausePanelComesHomeToItsProgress) {
     world.RunFor(3.f);
     engine::Input::Script().KeyPress(engine::Key::Escape);
     world.RunFrames(2);
-    ASSERT_TRUE(PauseController::instance && PauseController::instance->state() == PauseController::State::Paused);
+    ASSERT_TRUE(PauseController::instance &&
+                PauseController::instance->state() == PauseController::State::Paused);
     const int reached = RunProgress::instance->PercentReached();
     ASSERT_GT(reached, 0);
 

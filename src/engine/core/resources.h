@@ -8,6 +8,11 @@
 // registered with Add<T> / RegisterTemplate, or made on demand by a factory.
 // A name that resolves to nothing logs one clear error (once per name) and
 // returns an empty pointer; a broken file names the file and the fault.
+// A name is checked (engine::JsonRead::AssetName) before a path is made from
+// it, and a refusal is remembered: the file is not read again and the fault
+// is not logged again in the same world. A type that gives
+//     static std::shared_ptr<T> Fallback();
+// gets that in place of a broken file (a plain material for a broken one).
 #pragma once
 
 #include <filesystem>
@@ -23,11 +28,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
 
 namespace engine {
+
+template <class T>
+concept HasFallback = requires {
+    { T::Fallback() } -> std::convertible_to<std::shared_ptr<T>>;
+};
 
 template <class T>
 concept JsonResource = requires(const nlohmann::json& j, std::string& error) {
@@ -45,9 +56,17 @@ public:
     static void SetDataDirectory(std::filesystem::path dir);
 
     // Reads and parses a JSON file below the data folder. On failure returns
-    // nullopt and sets `error` to a message naming the file and the fault.
+    // nullopt and sets `error` to a message naming the file and the fault: no
+    // file, a folder in its place, a file too large or nested too deep, text
+    // that is not JSON, or a top level that is not an object (every data file
+    // is one object).
     static std::optional<nlohmann::json> ReadJson(const std::filesystem::path& relative,
                                                   std::string& error);
+
+    // Logs a data fault once per world: a reader that runs at every level
+    // load reports its broken file once. When the data folder itself is
+    // missing, that is the one fault logged, in place of every file's.
+    static void ReportFault(std::string_view message);
 
     template <class T>
     static std::shared_ptr<T> Load(std::string_view name) {
@@ -80,7 +99,7 @@ private:
         std::string Text() const { return std::string(type.name()) + "|" + name; }
     };
     static Resources& Here() { return World::Current().Service<Resources>(); }
-    void ReportMissing(const std::string& key, const std::string& message);
+    void ReportMissing(const std::string& key, const std::string& message, bool fromData = true);
 
     template <class T>
     std::shared_ptr<T> LoadImpl(std::string_view name) {
@@ -97,8 +116,14 @@ private:
             }
         }
         if constexpr (JsonResource<T>) {
+            std::string nameError;
+            if (!JsonRead::AssetName(name, true, nameError)) {
+                ReportMissing(k, std::string("No resource ") + T::kResourceFolder + ": " + nameError);
+                return nullptr;
+            }
             std::filesystem::path rel = std::filesystem::path(T::kResourceFolder) / (std::string(name) + ".json");
-            if (!std::filesystem::exists(DataDirectory() / rel)) {
+            std::error_code ec;
+            if (!std::filesystem::exists(DataDirectory() / rel, ec)) {
                 ReportMissing(k, "No resource named '" + std::string(name) + "' (looked for " +
                                      (DataDirectory() / rel).string() + ")");
                 return nullptr;
@@ -114,14 +139,22 @@ private:
                 }
             }
             if (!asset) {
-                ReportMissing(k, "Resource '" + std::string(name) + "' in " +
-                                     (DataDirectory() / rel).string() + " is broken: " + error);
-                return nullptr;
+                std::string message = "Resource '" + std::string(name) + "' in " + (DataDirectory() / rel).string() +
+                                      " is broken: " + error;
+                // The refusal is kept, so a skin loaded at every spawn reads its
+                // broken file once.
+                if constexpr (HasFallback<T>) {
+                    asset = T::Fallback();
+                    message += " (a plain one is used instead)";
+                }
+                byName[key.name] = asset;
+                ReportMissing(k, message);
+                return asset;
             }
             byName[key.name] = asset;
             return asset;
         } else {
-            ReportMissing(k, "No resource named '" + std::string(name) + "' has been registered");
+            ReportMissing(k, "No resource named '" + std::string(name) + "' has been registered", false);
             return nullptr;
         }
     }

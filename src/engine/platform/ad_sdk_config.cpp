@@ -4,43 +4,21 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/core/json_read.h"
 #include "engine/core/resources.h"
 
 namespace engine {
 namespace {
 
-bool Fail(std::string& error, std::string text) {
-    error = std::move(text);
-    return false;
-}
+// Simulated network delays and video lengths: an hour is far beyond any.
+constexpr float kMaxSeconds = 3600.f;
+constexpr int kMaxSortOrder = 100000;
+constexpr size_t kMaxText = 200;
+constexpr size_t kMaxPlacements = 32;
 
-bool OnlyKeys(const nlohmann::json& j, std::string_view where,
-              std::initializer_list<std::string_view> allowed, std::string& error) {
-    if (!j.is_object()) return Fail(error, std::string(where) + ": expected an object");
-    for (const auto& [key, value] : j.items()) {
-        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-            return Fail(error, std::string(where) + "." + key + ": unknown key");
-    }
-    return true;
-}
-
-bool ReadSeconds(const nlohmann::json& j, const char* key, float& out, std::string& error) {
-    auto it = j.find(key);
-    if (it == j.end()) return true;
-    if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0.0)
-        return Fail(error, std::string(key) + ": " + it->dump() + " is not a number of seconds >= 0");
-    out = it->get<float>();
-    return true;
-}
-
-bool ReadText(const nlohmann::json& j, std::string_view where, const char* key, std::string& out,
-          std::string& error) {
-    auto it = j.find(key);
-    if (it == j.end()) return true;
-    if (!it->is_string())
-        return Fail(error, std::string(where) + key + ": " + it->dump() + " is not a string");
-    out = it->get<std::string>();
-    return true;
+bool ReadSeconds(const nlohmann::json& j, std::string_view where, const char* key, float& out,
+                 std::string& error) {
+    return JsonRead::Float(j, key, where, false, out, error, 0.f, kMaxSeconds);
 }
 
 }  // namespace
@@ -53,73 +31,51 @@ const AdSdkPlacement* AdSdkConfig::FindPlacement(std::string_view name) const {
 
 std::shared_ptr<AdSdkConfig> AdSdkConfig::FromJson(const nlohmann::json& j, std::string& error) {
     auto c = std::make_shared<AdSdkConfig>();
-    if (!OnlyKeys(j, "the file",
-                  {"initializeSeconds", "loadSeconds", "fillRatePercent", "retrySeconds",
-                   "rewardedSeconds", "interstitialSeconds", "failToShow", "overlaySortOrder",
-                   "testIdentifiers", "placements"},
-                  error))
+    if (!JsonRead::Object(j, "",
+                          {"initializeSeconds", "loadSeconds", "fillRatePercent", "retrySeconds",
+                           "rewardedSeconds", "interstitialSeconds", "failToShow", "overlaySortOrder",
+                           "testIdentifiers", "placements"},
+                          error))
         return nullptr;
-    if (!ReadSeconds(j, "initializeSeconds", c->initializeSeconds, error) ||
-        !ReadSeconds(j, "loadSeconds", c->loadSeconds, error) ||
-        !ReadSeconds(j, "retrySeconds", c->retrySeconds, error) ||
-        !ReadSeconds(j, "rewardedSeconds", c->rewardedSeconds, error) ||
-        !ReadSeconds(j, "interstitialSeconds", c->interstitialSeconds, error))
+    if (!ReadSeconds(j, "", "initializeSeconds", c->initializeSeconds, error) ||
+        !ReadSeconds(j, "", "loadSeconds", c->loadSeconds, error) ||
+        !ReadSeconds(j, "", "retrySeconds", c->retrySeconds, error) ||
+        !ReadSeconds(j, "", "rewardedSeconds", c->rewardedSeconds, error) ||
+        !ReadSeconds(j, "", "interstitialSeconds", c->interstitialSeconds, error) ||
+        !JsonRead::Int(j, "fillRatePercent", "", false, c->fillRatePercent, error, 0, 100) ||
+        !JsonRead::Bool(j, "failToShow", "", false, c->failToShow, error) ||
+        !JsonRead::Int(j, "overlaySortOrder", "", false, c->overlaySortOrder, error, -kMaxSortOrder,
+                       kMaxSortOrder))
         return nullptr;
-    if (auto it = j.find("fillRatePercent"); it != j.end()) {
-        if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 100) {
-            error = "fillRatePercent: " + it->dump() + " is not a whole number from 0 to 100";
-            return nullptr;
-        }
-        c->fillRatePercent = it->get<int>();
-    }
-    if (auto it = j.find("failToShow"); it != j.end()) {
-        if (!it->is_boolean()) {
-            error = "failToShow: " + it->dump() + " is not true or false";
-            return nullptr;
-        }
-        c->failToShow = it->get<bool>();
-    }
-    if (auto it = j.find("overlaySortOrder"); it != j.end()) {
-        if (!it->is_number_integer()) {
-            error = "overlaySortOrder: " + it->dump() + " is not a whole number";
-            return nullptr;
-        }
-        c->overlaySortOrder = it->get<int>();
-    }
     if (auto it = j.find("testIdentifiers"); it != j.end()) {
         const auto& t = *it;
-        if (!OnlyKeys(t, "testIdentifiers", {"app", "banner", "interstitial", "rewarded"}, error) ||
-            !ReadText(t, "testIdentifiers.", "app", c->testIdentifiers.app, error) ||
-            !ReadText(t, "testIdentifiers.", "banner", c->testIdentifiers.banner, error) ||
-            !ReadText(t, "testIdentifiers.", "interstitial", c->testIdentifiers.interstitial, error) ||
-            !ReadText(t, "testIdentifiers.", "rewarded", c->testIdentifiers.rewarded, error))
+        const char* where = "testIdentifiers";
+        if (!JsonRead::Object(t, where, {"app", "banner", "interstitial", "rewarded"}, error) ||
+            !JsonRead::String(t, "app", where, false, c->testIdentifiers.app, error, kMaxText) ||
+            !JsonRead::String(t, "banner", where, false, c->testIdentifiers.banner, error, kMaxText) ||
+            !JsonRead::String(t, "interstitial", where, false, c->testIdentifiers.interstitial, error, kMaxText) ||
+            !JsonRead::String(t, "rewarded", where, false, c->testIdentifiers.rewarded, error, kMaxText))
             return nullptr;
     }
-    if (auto it = j.find("placements"); it != j.end()) {
-        if (!it->is_array()) {
-            error = "placements: expected a list";
+    const nlohmann::json* placements = nullptr;
+    if (!JsonRead::List(j, "placements", "", false, kMaxPlacements, placements, error)) return nullptr;
+    for (size_t i = 0; placements && i < placements->size(); ++i) {
+        const auto& p = (*placements)[i];
+        const std::string where = JsonRead::Path("placements", i);
+        AdSdkPlacement placement;
+        if (!JsonRead::Object(p, where, {"name", "videoSeconds"}, error) ||
+            !JsonRead::String(p, "name", where, false, placement.name, error, kMaxText) ||
+            !ReadSeconds(p, where, "videoSeconds", placement.videoSeconds, error))
+            return nullptr;
+        if (placement.name.empty()) {
+            error = where + ".name: a placement needs a name";
             return nullptr;
         }
-        for (size_t i = 0; i < it->size(); ++i) {
-            const auto& p = (*it)[i];
-            const std::string where = "placements[" + std::to_string(i) + "]";
-            AdSdkPlacement placement;
-            if (!OnlyKeys(p, where, {"name", "videoSeconds"}, error) ||
-                !ReadText(p, where + ".", "name", placement.name, error) ||
-                !ReadSeconds(p, "videoSeconds", placement.videoSeconds, error)) {
-                if (error.rfind("videoSeconds", 0) == 0) error = where + "." + error;
-                return nullptr;
-            }
-            if (placement.name.empty()) {
-                error = where + ".name: a placement needs a name";
-                return nullptr;
-            }
-            if (c->FindPlacement(placement.name)) {
-                error = where + ".name: '" + placement.name + "' is listed twice";
-                return nullptr;
-            }
-            c->placements.push_back(std::move(placement));
+        if (c->FindPlacement(placement.name)) {
+            error = where + ".name: '" + placement.name + "' is listed twice";
+            return nullptr;
         }
+        c->placements.push_back(std::move(placement));
     }
     return c;
 }

@@ -16,6 +16,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
@@ -30,6 +31,10 @@ namespace {
 
 constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
 constexpr int64_t kNoClaim = 0;
+// A day's prize and its unit's name; a week's coins stay far from overflowing
+// a balance.
+constexpr int32_t kMaxReward = 1000000;
+constexpr size_t kMaxUnit = 32;
 
 std::string DataPath() {
     return (Resources::DataDirectory() / DailyRewardCalendar::kDataFile).string();
@@ -48,8 +53,8 @@ bool ReadRecord(const nlohmann::json& entry, size_t index, DailyRewardRecord& ou
         }
     }
     auto unit = entry.find("unit");
-    if (unit == entry.end() || !unit->is_string()) {
-        error = where + ".unit must be a text";
+    if (unit == entry.end() || !unit->is_string() || unit->get_ref<const std::string&>().size() > kMaxUnit) {
+        error = fmt::format("{}.unit must be a text of at most {} characters", where, kMaxUnit);
         return false;
     }
     auto reward = entry.find("reward");
@@ -57,11 +62,15 @@ bool ReadRecord(const nlohmann::json& entry, size_t index, DailyRewardRecord& ou
         error = where + ".reward must be a whole number";
         return false;
     }
-    const int64_t amount = reward->get<int64_t>();
-    if (amount < 0 || amount > INT32_MAX) {
-        error = fmt::format("{}.reward is {}, outside 0..{}", where, amount, INT32_MAX);
+    // Non-negative numbers are held unsigned: compared as such, nothing above
+    // the range wraps into it.
+    const bool inRange = reward->is_number_unsigned() ? reward->get<uint64_t>() <= uint64_t(kMaxReward)
+                                                      : reward->get<int64_t>() >= 0;
+    if (!inRange) {
+        error = fmt::format("{}.reward is {}, outside 0..{}", where, JsonRead::Quote(*reward), kMaxReward);
         return false;
     }
+    const int64_t amount = reward->get<int64_t>();
     out.unit = unit->get<std::string>();
     out.reward = int32_t(amount);
     return true;
@@ -86,6 +95,7 @@ void DailyRewardCalendar::Load() {
         if (!json->is_object() || days == json->end() || !days->is_array()) {
             error = "expected an object with an array \"days\"";
         } else {
+            if (days->size() > size_t(kDays)) error = fmt::format("{} days given, the calendar has {}", days->size(), kDays);
             for (size_t i = 0; i < days->size() && error.empty(); ++i) {
                 DailyRewardRecord record;
                 if (ReadRecord((*days)[i], i, record, error)) read.push_back(std::move(record));
@@ -101,7 +111,7 @@ void DailyRewardCalendar::Load() {
     }
     rewards_.clear();
     loaded_ = false;
-    Log::Error(fmt::format("Daily rewards {} cannot be used ({}); the calendar offers nothing", DataPath(), error));
+    Resources::ReportFault(fmt::format("Daily rewards {} cannot be used ({}); the calendar offers nothing", DataPath(), error));
 }
 
 std::optional<std::vector<DailyRewardRecord>> DailyRewardCalendar::Validate(std::vector<DailyRewardRecord> rewards,
@@ -117,6 +127,10 @@ std::optional<std::vector<DailyRewardRecord>> DailyRewardCalendar::Validate(std:
         }
         if (rewards[i].reward < 0) {
             error = fmt::format("day {} has a negative reward {}", i + 1, rewards[i].reward);
+            return std::nullopt;
+        }
+        if (rewards[i].reward > kMaxReward) {
+            error = fmt::format("day {} has a reward {} above {}", i + 1, rewards[i].reward, kMaxReward);
             return std::nullopt;
         }
     }

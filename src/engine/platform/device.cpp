@@ -3,21 +3,64 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web/browser.h"
+#endif
 
 extern char** environ;
 
 namespace engine {
 
-Device::Device(World& world) : WorldService(world), launchBrowser_(!world.options().headless) {
+namespace {
+
+constexpr const char* kSettingsFile = "settings/app.json";
+constexpr const char* kBuiltInIdentifier = "com.chromaroll.game";
+constexpr size_t kMaxIdentifier = 155;
+
+// Reverse-domain parts of letters, digits, '_' and '-', joined by dots: the
+// identifier goes into store addresses and file names.
+bool IsIdentifier(std::string_view id) {
+    if (id.empty() || id.size() > kMaxIdentifier || id.front() == '.' || id.back() == '.') return false;
+    if (id.find("..") != std::string_view::npos) return false;
+    return std::all_of(id.begin(), id.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
+    });
+}
+
+}  // namespace
+
+// The settings file is read once per world; a broken one is reported once and
+// the built-in identifier is used.
+std::string Device::ReadIdentifier() {
     std::string error;
-    if (auto json = Resources::ReadJson("settings/app.json", error)) {
-        identifier_ = json->value("identifier", "");
+    std::optional<nlohmann::json> json = Resources::ReadJson(kSettingsFile, error);
+    std::string id;
+    if (json) {
+        const std::string where = (Resources::DataDirectory() / kSettingsFile).string();
+        std::string url;
+        if (!JsonRead::Object(*json, "", {"identifier", "storeAppDetailsUrl"}, error) ||
+            !JsonRead::String(*json, "identifier", "", false, id, error, kMaxIdentifier) ||
+            !JsonRead::String(*json, "storeAppDetailsUrl", "", false, url, error, 2048)) {
+            error = where + ": " + error;
+        } else if (!id.empty() && !IsIdentifier(id)) {
+            error = where + ": identifier: \"" + id +
+                    "\" is not an identifier (parts of letters, digits, '_' or '-' joined by dots)";
+        } else {
+            return id.empty() ? kBuiltInIdentifier : id;
+        }
     }
-    if (identifier_.empty()) identifier_ = "com.chromaroll.game";
+    Resources::ReportFault("App settings: " + error + " (the built-in settings are used)");
+    return kBuiltInIdentifier;
+}
+
+Device::Device(World& world) : WorldService(world), launchBrowser_(!world.options().headless) {
+    identifier_ = ReadIdentifier();
     vibrations_.reserve(kKeptVibrations);
 }
 
@@ -27,6 +70,9 @@ void Device::Vibrate(int milliseconds) {
     if (self.vibrations_.size() >= kKeptVibrations) self.vibrations_.erase(self.vibrations_.begin());
     self.vibrations_.push_back(milliseconds);
     Log::Info("Vibrate " + std::to_string(milliseconds) + " ms");
+#if defined(__EMSCRIPTEN__)
+    if (self.launchBrowser_) browser::Vibrate(milliseconds);
+#endif
 }
 
 bool Device::IsSafeHttpsUrl(std::string_view url) {
@@ -56,8 +102,14 @@ bool Device::OpenUrl(std::string_view url) {
     auto& self = Here();
     self.openedUrls_.emplace_back(url);
     if (!self.launchBrowser_) return true;
-    // The address is one argument of xdg-open; no shell sees it.
     std::string arg(url);
+#if defined(__EMSCRIPTEN__)
+    // In a page the address opens in a new tab, as an address (never as script).
+    if (browser::OpenInNewTab(arg)) return true;
+    Log::Warning("The browser did not open a tab for " + arg);
+    return false;
+#else
+    // The address is one argument of xdg-open; no shell sees it.
     char prog[] = "xdg-open";
     char* argv[] = {prog, arg.data(), nullptr};
     pid_t pid = 0;
@@ -67,6 +119,7 @@ bool Device::OpenUrl(std::string_view url) {
         return false;
     }
     return true;
+#endif
 }
 
 std::string Device::ApplicationIdentifier() { return Here().identifier_; }

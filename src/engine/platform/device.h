@@ -50,6 +50,7 @@ public:
     void Quit() override;
 
 private:
+    static std::string ReadIdentifier();
     static Device& Here() { return World::Current().Service<Device>(); }
 
     std::vector<int> vibrations_;

@@ -378,11 +378,9 @@ bool Window::RunFrame(World& world) {
     }
     const auto now = std::chrono::steady_clock::now();
     float seconds = world.options().frameSeconds;
-    if (m.lastFrame)
-        seconds = std::min(std::chrono::duration<float>(now - *m.lastFrame).count(),
-                           m.options.maxFrameSeconds);
+    if (m.lastFrame) seconds = std::chrono::duration<float>(now - *m.lastFrame).count();
     m.lastFrame = now;
-    world.Step(seconds);
+    world.StepMeasured(seconds, m.options.maxFrameSeconds);
     if (world.hasQuit()) return false;
     DrawFrame(world);
     return true;

@@ -31,6 +31,14 @@
 // matrix), so squashed balls, flat coins and boxes under a stretched parent are
 // lit like the surfaces they show.
 //
+// Patterns ("Lit" with "_Pattern" 1 bands, 2 segments, 3 dots, 4 stripes): a second
+// colour "_PatternColor" (its alpha the strength) laid over the main one by
+// a mask worked out per pixel from the mesh's own coordinates, so the
+// pattern sits on the object and turns with it; "_PatternScale" says how
+// many fit across the mesh. Lit like the main colour, without a highlight:
+// the pattern is the finish. Its own program, built when first used. The
+// UI's "Sphere" and "Swatch" pictures draw the same patterns (gl_ui_pass.h).
+//
 // Blend per group: opaque looks write depth; transparent ones blend by alpha
 // without writing depth; "Additive" adds without writing depth. Every look
 // culls back faces (mesh.h's clockwise front faces): a surface meant to show
@@ -71,11 +79,12 @@ class GlScenePass {
     GlMeshCache& meshes() { return meshes_; }
 
   private:
-    enum Look { kLit, kGlossy, kUnlit, kAdditive, kLookCount };
+    enum Look { kLit, kGlossy, kUnlit, kAdditive, kPatterned, kLookCount };
     struct MeshProgram {
         GlProgram program;
         GLint viewProjection = -1, cameraPosition = -1, fog = -1, toLight = -1, lightColor = -1,
-              ambient = -1, fogColor = -1, emission = -1, highlight = -1, rows = -1, colors = -1;
+              ambient = -1, fogColor = -1, emission = -1, highlight = -1, rows = -1, colors = -1,
+              pattern = -1, patternColor = -1, patternScale = -1;
         int64_t frameUniformsSet = -1;
     };
     struct Instance {

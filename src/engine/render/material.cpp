@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/json_read.h"
 
 #include "engine/math/vec.h"
 
@@ -46,6 +49,26 @@ std::string KnownShaderList() {
     return out;
 }
 
+// Names shown in messages and kept per property; a material has a handful.
+constexpr size_t kMaxText = 200;
+constexpr size_t kMaxProperties = 64;
+
+bool FewProperties(const nlohmann::json& group, const char* key, std::string& error) {
+    if (group.size() > kMaxProperties) {
+        error = "\"" + std::string(key) + "\": " + std::to_string(group.size()) + " properties, more than " +
+                std::to_string(kMaxProperties);
+        return false;
+    }
+    for (const auto& [prop, value] : group.items()) {
+        if (prop.empty() || prop.size() > JsonRead::kMaxNameLength) {
+            error = "\"" + std::string(key) + "\": a property name of " + std::to_string(prop.size()) +
+                    " characters (1 to " + std::to_string(JsonRead::kMaxNameLength) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
 // A colour from hex text or an array of 3 or 4 numbers; on a fault sets `error`.
 bool ReadColor(const nlohmann::json& value, const std::string& where, Color& out,
                std::string& error) {
@@ -57,7 +80,7 @@ bool ReadColor(const nlohmann::json& value, const std::string& where, Color& out
             out = *c;
             return true;
         }
-        error = where + ": \"" + text + "\" is not a colour" + hint;
+        error = where + ": " + JsonRead::Quote(value) + " is not a colour" + hint;
         return false;
     }
     if (value.is_array()) {
@@ -252,6 +275,12 @@ bool Material::SameLookApartFromColor(const Material& other) const {
     return covers(*this, other) && covers(other, *this);
 }
 
+std::shared_ptr<Material> Material::Fallback() {
+    auto m = Create("Lit", Color::White());
+    m->name = "plain";
+    return m;
+}
+
 std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json, std::string& error) {
     if (!json.is_object()) {
         error =
@@ -269,8 +298,9 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json, std::st
             }
             m->shader_ = value.get<std::string>();
         } else if (key == "name") {
-            if (!value.is_string()) {
-                error = "\"name\": " + value.dump() + " is not text";
+            if (!value.is_string() || value.get_ref<const std::string&>().size() > kMaxText) {
+                error = "\"name\": " + JsonRead::Quote(value) + " is not text of at most " +
+                        std::to_string(kMaxText) + " characters";
                 return nullptr;
             }
             m->name = value.get<std::string>();
@@ -293,6 +323,7 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json, std::st
                 error = "\"colors\": " + value.dump() + " is not an object of name: colour";
                 return nullptr;
             }
+            if (!FewProperties(value, "colors", error)) return nullptr;
             for (const auto& [prop, c] : value.items()) {
                 Color color;
                 if (!ReadColor(c, "\"colors\"." + Quoted(prop), color, error)) return nullptr;
@@ -303,9 +334,10 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json, std::st
                 error = "\"floats\": " + value.dump() + " is not an object of name: number";
                 return nullptr;
             }
+            if (!FewProperties(value, "floats", error)) return nullptr;
             for (const auto& [prop, f] : value.items()) {
-                if (!f.is_number() || !std::isfinite(f.get<double>())) {
-                    error = "\"floats\"." + Quoted(prop) + ": " + f.dump() + " is not a number";
+                if (!f.is_number() || !std::isfinite(f.get<double>()) || std::fabs(f.get<double>()) > FLT_MAX) {
+                    error = "\"floats\"." + Quoted(prop) + ": " + JsonRead::Quote(f) + " is not a number";
                     return nullptr;
                 }
                 m->floats_.push_back({prop, f.get<float>()});

@@ -5,7 +5,8 @@
 // look takes a copy (MeshRenderer::material(), see mesh_renderer.h).
 //
 // Shaders the renderer knows (data files may name only these):
-//   "Lit"       opaque, lit by the directional light and the ambient, fogged
+//   "Lit"       opaque, lit by the directional light and the ambient, fogged;
+//               optionally patterned ("_Pattern", see gl_scene_pass.h)
 //   "Unlit"     the colour as is, fogged
 //   "Sky"       the sky: "_BottomColor" at and below the horizon, blending to
 //               "_TopColor" at the zenith, times "_Tint"
@@ -77,6 +78,9 @@ class Material {
     // returns null and sets `error` to the key and the fault; an unknown key
     // is a fault (a misspelt "colours" would otherwise be lost silently).
     static std::shared_ptr<Material> FromJson(const nlohmann::json& json, std::string& error);
+    // What a broken material file gives instead: plain white, lit, so the
+    // object it dresses is still seen.
+    static std::shared_ptr<Material> Fallback();
 
     // For logs and debugging only; not part of the look.
     std::string name;

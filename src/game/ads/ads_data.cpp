@@ -4,6 +4,9 @@
 
 namespace VariRivove::Ads {
 
+// Network identifiers and placement names are short codes.
+constexpr size_t kMaxId = 200;
+
 std::shared_ptr<AdsData> AdsData::FromJson(const nlohmann::json& j, std::string& error) {
     auto d = std::make_shared<AdsData>();
     int limit = d->limitVideoReward;
@@ -17,11 +20,11 @@ std::shared_ptr<AdsData> AdsData::FromJson(const nlohmann::json& j, std::string&
                             "limitVideoEnable", "limitVideoReward", "videoReward"},
                            error) &&
         JsonFields::Bool(j, "isTest", "", false, d->isTest, error) &&
-        JsonFields::String(j, "idAndroid", "", false, d->idAndroid, error) &&
-        JsonFields::String(j, "idIos", "", false, d->idIos, error) && record("banner", d->banner) &&
+        JsonFields::String(j, "idAndroid", "", false, d->idAndroid, error, kMaxId) &&
+        JsonFields::String(j, "idIos", "", false, d->idIos, error, kMaxId) && record("banner", d->banner) &&
         record("interstitial", d->interstitial) &&
         JsonFields::Bool(j, "limitVideoEnable", "", false, d->limitVideoEnable, error) &&
-        JsonFields::Int(j, "limitVideoReward", "", false, limit, error) &&
+        JsonFields::Int(j, "limitVideoReward", "", false, limit, error, 0, 1000) &&
         record("videoReward", d->videoReward);
     if (!ok) return nullptr;
     if (limit < 0) {

@@ -20,6 +20,10 @@
 struct ItemShopSO {
     static constexpr const char* kResourceFolder = "shop";
     static constexpr const char* kIndexFile = "shop/index.json";
+    // A row's items and their prices: far more than a shop page shows, far
+    // less than a coin balance can hold.
+    static constexpr int kMaxItems = 100;
+    static constexpr int kMaxPrice = 1000000;
 
     int32_t idItem = 0;
     // The price shown on the buy button; the charge itself is the shop's own.
@@ -41,7 +45,8 @@ struct ItemShopSO {
         int32_t buyType = 0;
     };
     // `row` is "balls" or "roads". An unreadable index or row logs one error
-    // and gives an empty list.
+    // and gives an empty list. A broken row, an asset listed twice or an item
+    // whose idItem an earlier one has keeps its slot without an item.
     static std::vector<Listed> LoadList(std::string_view row);
 
     // Reads a picture written as {"shape": "Disc", "color": "#RRGGBB",

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/synth.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "game/scenes/json_fields.h"
@@ -15,6 +16,19 @@ namespace {
 constexpr float kBallY = 0.5f;
 // The rig covers this share of its speed in units per second.
 constexpr float kForwardFraction = 0.8f;
+// Limits of what one level can hold. The longest level is a few thousand
+// units; these leave room for much longer ones while no value can ask the
+// builder or the music for more than a few megabytes.
+constexpr float kMaxFinish = 20000.f;
+constexpr int kMaxSpeed = 200;
+constexpr size_t kMaxSpawns = 20000;
+constexpr size_t kMaxMarks = 2000;
+// Road pieces the scenery asks for: finish / roadEvery.
+constexpr float kMaxRoadPieces = 5000.f;
+constexpr float kMaxRoadEvery = 500.f;
+// How far a ball may stand from its group's or holder's point, any axis.
+constexpr float kMaxOffset = 50.f;
+constexpr size_t kMaxTitle = 200;
 
 bool Fail(std::string& error, std::string text) {
     error = std::move(text);
@@ -48,9 +62,9 @@ bool ReadBallPos(const nlohmann::json& obj, std::string_view key, std::string_vi
     if (it == obj.end()) return Fail(error, JsonFields::Path(where, key) + ": missing");
     if (it->is_number()) {
         float x = 0.f;
-        if (!JsonFields::Float(obj, key, where, true, x, error)) return false;
+        if (!JsonFields::Float(obj, key, where, true, x, error, -kMaxOffset, kMaxOffset)) return false;
         out = engine::Vec3(x, kBallY, 0.f);
-    } else if (!JsonFields::Vec3(obj, key, where, true, out, error)) {
+    } else if (!JsonFields::Vec3(obj, key, where, true, out, error, -kMaxOffset, kMaxOffset)) {
         return false;
     }
     const float x = baseX + out.x;
@@ -74,6 +88,9 @@ bool ReadSpeed(const nlohmann::json& obj, std::string_view key, std::string_view
     if (!JsonFields::Int(obj, key, where, required, out, error)) return false;
     if (present && out <= 0)
         return Fail(error, JsonFields::Path(where, key) + ": " + std::to_string(out) + " is not a speed above 0");
+    if (present && out > kMaxSpeed)
+        return Fail(error, JsonFields::Path(where, key) + ": " + std::to_string(out) + " is faster than " +
+                               std::to_string(kMaxSpeed) + ", the fastest a level may go");
     return true;
 }
 
@@ -102,7 +119,7 @@ bool ReadSpawn(const nlohmann::json& j, std::string_view where, ChartSpawn& s, s
               JsonFields::Float(j, "z", where, true, s.z, error) && ReadX(j, where, false, s.x, error) &&
               ReadColour(j, "color", where, true, s.colour, error) &&
               JsonFields::Bool(j, "missText", where, false, s.missText, error) &&
-              JsonFields::Float(j, "sway", where, false, s.sway, error) &&
+              JsonFields::Float(j, "sway", where, false, s.sway, error, 0.f, Chart::kRightBound - Chart::kLeftBound) &&
               JsonFields::Bool(j, "initialization", where, false, s.initialization, error)))
             return false;
         // The spawner may add up to 0.5 to x; the swing goes both ways.
@@ -133,10 +150,12 @@ bool ReadSpawn(const nlohmann::json& j, std::string_view where, ChartSpawn& s, s
 
 // A list under `key` (absent: empty), each entry read by `read`.
 template <class T, class Read>
-bool ReadList(const nlohmann::json& j, std::string_view key, std::vector<T>& out, Read read, std::string& error) {
-    auto it = j.find(std::string(key));
-    if (it == j.end()) return true;
-    if (!it->is_array()) return Fail(error, std::string(key) + ": expected a list");
+bool ReadList(const nlohmann::json& j, std::string_view key, std::vector<T>& out, Read read, std::string& error,
+              std::string_view where = "") {
+    const nlohmann::json* it = nullptr;
+    if (!JsonFields::List(j, key, where, false, key == "spawns" ? kMaxSpawns : kMaxMarks, it, error)) return false;
+    if (!it) return true;
+    out.reserve(it->size());
     for (size_t i = 0; i < it->size(); ++i) {
         T item{};
         if (!read((*it)[i], JsonFields::Path(key, i), item, error)) return false;
@@ -164,15 +183,13 @@ bool ReadScenery(const nlohmann::json& j, ChartScenery& s, std::string& error) {
     const std::string where = "scenery";
     if (!JsonFields::Object(sc, where, {"roadEvery", "snow", "ships", "portals", "swoops", "fireworks"}, error))
         return false;
-    if (!JsonFields::Float(sc, "roadEvery", where, false, s.roadEvery, error)) return false;
-    if (s.roadEvery < 1.f)
-        return Fail(error, "scenery.roadEvery: " + Number(s.roadEvery) + " is shorter than 1 unit");
+    if (!JsonFields::Float(sc, "roadEvery", where, false, s.roadEvery, error, 1.f, kMaxRoadEvery)) return false;
     auto zs = [&](const char* key, std::vector<float>& out) {
         return ReadList(sc, key, out,
                         [](const nlohmann::json& v, const std::string& w, float& z, std::string& e) {
                             return ReadZ(v, "scenery." + w, z, e);
                         },
-                        error);
+                        error, where);
     };
     return zs("snow", s.snow) && zs("ships", s.ships) && zs("portals", s.portals) && zs("swoops", s.swoops) &&
            JsonFields::Bool(sc, "fireworks", where, false, s.fireworks, error);
@@ -184,14 +201,18 @@ bool ReadChart(const nlohmann::json& j, Chart& c, std::string& error) {
                              "stars", "finish", "scenery"},
                             error))
         return false;
-    if (!(JsonFields::String(j, "title", "", false, c.title, error) &&
-          JsonFields::String(j, "artist", "", false, c.artist, error) &&
-          JsonFields::Int(j, "bpm", "", false, c.bpm, error) && ReadSpeed(j, "speed", "", true, c.speed, error) &&
+    if (!(JsonFields::String(j, "title", "", false, c.title, error, kMaxTitle) &&
+          JsonFields::String(j, "artist", "", false, c.artist, error, kMaxTitle) &&
+          JsonFields::Int(j, "bpm", "", false, c.bpm, error, 30, 300) &&
+          ReadSpeed(j, "speed", "", true, c.speed, error) &&
           ReadColour(j, "startColor", "", true, c.startColour, error) &&
-          JsonFields::Float(j, "finish", "", true, c.finish, error)))
+          JsonFields::Float(j, "finish", "", true, c.finish, error, 0.f, kMaxFinish)))
         return false;
-    if (c.bpm < 30 || c.bpm > 300) return Fail(error, std::string("bpm: ") + std::to_string(c.bpm) + " is not between 30 and 300");
     if (c.finish <= 0.f) return Fail(error, "finish: " + Number(c.finish) + " is not ahead of the start");
+    // The song is rendered for the level's length at its starting speed.
+    if (c.finish / (kForwardFraction * float(c.speed)) > engine::Synth::kMaxSeconds)
+        return Fail(error, "finish: " + Number(c.finish) + " at speed " + std::to_string(c.speed) + " takes longer than " +
+                               Number(engine::Synth::kMaxSeconds / 60.f) + " minutes, the longest song");
 
     if (!ReadList(j, "spawns", c.spawns, ReadSpawn, error)) return false;
     for (size_t i = 0; i < c.spawns.size(); ++i)
@@ -200,7 +221,8 @@ bool ReadChart(const nlohmann::json& j, Chart& c, std::string& error) {
     auto readPlane = [](const nlohmann::json& p, const std::string& w, ChartPlane& plane, std::string& e) {
         return JsonFields::Object(p, w, {"z", "color", "speed", "text"}, e) &&
                JsonFields::Float(p, "z", w, true, plane.z, e) && ReadColour(p, "color", w, true, plane.colour, e) &&
-               ReadSpeed(p, "speed", w, true, plane.speed, e) && JsonFields::String(p, "text", w, false, plane.text, e);
+               ReadSpeed(p, "speed", w, true, plane.speed, e) &&
+               JsonFields::String(p, "text", w, false, plane.text, e, kMaxTitle);
     };
     if (!ReadList(j, "planes", c.planes, readPlane, error)) return false;
     for (size_t i = 0; i < c.planes.size(); ++i)
@@ -224,6 +246,9 @@ bool ReadChart(const nlohmann::json& j, Chart& c, std::string& error) {
             return false;
 
     if (!ReadScenery(j, c.scenery, error)) return false;
+    if (c.finish / c.scenery.roadEvery > kMaxRoadPieces)
+        return Fail(error, "scenery.roadEvery: " + Number(c.scenery.roadEvery) + " cuts the road to the finish (" +
+                               Number(c.finish) + ") into more than " + Number(kMaxRoadPieces) + " pieces");
     for (auto* list : {&c.scenery.snow, &c.scenery.ships, &c.scenery.portals, &c.scenery.swoops})
         for (float z : *list)
             if (!InRun(z, c.finish, "scenery", error)) return false;
@@ -265,6 +290,11 @@ std::optional<Chart> Chart::FromJson(const nlohmann::json& j, std::string_view n
 }
 
 std::optional<Chart> Chart::Load(std::string_view name, std::string& error) {
+    std::string nameError;
+    if (!JsonFields::AssetName(name, false, nameError)) {
+        error = std::string("chart: ") + nameError;
+        return std::nullopt;
+    }
     const std::filesystem::path rel = std::filesystem::path(kFolder) / (std::string(name) + ".json");
     const std::string file = (engine::Resources::DataDirectory() / rel).string();
     std::string readError;
@@ -279,7 +309,9 @@ std::optional<Chart> Chart::Load(std::string_view name, std::string& error) {
 std::optional<Chart> Chart::LoadOrLog(std::string_view name) {
     std::string error;
     std::optional<Chart> c = Load(name, error);
-    if (!c) engine::Log::Error(error);
+    // A level is read at start-up and again when it is played: its fault is
+    // logged once.
+    if (!c) engine::Resources::ReportFault(error);
     return c;
 }
 

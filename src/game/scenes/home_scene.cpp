@@ -19,6 +19,7 @@
 // open panel can be pressed.
 #include "game/scenes/home_scene.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -217,19 +218,22 @@ bool ClashesWithGameKey(const std::string& id) {
     return false;
 }
 
+// A panel of rows, each a goal with its prize: bounded like every data list.
+constexpr size_t kMaxAchievements = 200;
+
 std::vector<AchievementRow> ReadAchievementRows() {
     std::vector<AchievementRow> rows;
     const std::string file = (engine::Resources::DataDirectory() / HomeScene::kAchievementsFile).string();
     std::string error;
     std::optional<nlohmann::json> json = engine::Resources::ReadJson(HomeScene::kAchievementsFile, error);
-    if (!json || !JsonFields::Object(*json, "", {"achievements"}, error) || !json->contains("achievements") ||
-        !(*json)["achievements"].is_array()) {
-        if (error.empty()) error = "expected an array \"achievements\"";
-        engine::Log::Error("Achievements " + file + " cannot be read (" + error + "); the panel stays empty");
+    const nlohmann::json* achievements = nullptr;
+    if (!json || !JsonFields::Object(*json, "", {"achievements"}, error) ||
+        !JsonFields::List(*json, "achievements", "", true, kMaxAchievements, achievements, error)) {
+        engine::Resources::ReportFault("Achievements " + file + " cannot be read (" + error + "); the panel stays empty");
         return rows;
     }
     std::set<std::string> seen;
-    const nlohmann::json& list = (*json)["achievements"];
+    const nlohmann::json& list = *achievements;
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string where = JsonFields::Path("achievements", i);
         const nlohmann::json& entry = list[i];
@@ -238,11 +242,11 @@ std::vector<AchievementRow> ReadAchievementRows() {
         error.clear();
         const bool read =
             JsonFields::Object(entry, where, {"ID", "description", "type", "goal", "coinBonusAmount"}, error) &&
-            JsonFields::String(entry, "ID", where, true, row.id, error) &&
-            JsonFields::String(entry, "description", where, true, row.description, error) &&
-            JsonFields::String(entry, "type", where, true, type, error) &&
-            JsonFields::Int(entry, "goal", where, true, row.goal, error) &&
-            JsonFields::Int(entry, "coinBonusAmount", where, true, row.coinBonusAmount, error);
+            JsonFields::String(entry, "ID", where, true, row.id, error, JsonFields::kMaxNameLength) &&
+            JsonFields::String(entry, "description", where, true, row.description, error, 200) &&
+            JsonFields::String(entry, "type", where, true, type, error, 32) &&
+            JsonFields::Int(entry, "goal", where, true, row.goal, error, 1, 1000000000) &&
+            JsonFields::Int(entry, "coinBonusAmount", where, true, row.coinBonusAmount, error, 0, 1000000);
         if (read) {
             if (!ParseType(type, row.type))
                 error = where + ".type: \"" + type + "\" is not Score, Replay, Revive, PlayTime, GetAllStar, BuyABall or BuyARoad";
@@ -258,7 +262,7 @@ std::vector<AchievementRow> ReadAchievementRows() {
                 error = where + ".coinBonusAmount must not be negative";
         }
         if (!error.empty()) {
-            engine::Log::Error("Achievements " + file + ": " + error + "; the row is left out");
+            engine::Resources::ReportFault("Achievements " + file + ": " + error + "; the row is left out");
             continue;
         }
         rows.push_back(std::move(row));
@@ -335,8 +339,11 @@ void BuildSongList(Home& home) {
     scroll.viewport = &viewport;
 
     const std::vector<ButtonSong::Listed> listed = ButtonSong::LoadList();
+    // A song whose file could not be read keeps its index (its scene and its
+    // saved stars) but no card: the list closes up over it.
+    const auto readable = std::count_if(listed.begin(), listed.end(), [](const auto& l) { return l.song != nullptr; });
     RectTransform& content = TemplateKit::Rect(viewport.gameObject(), "Content", kTop, Vec2(0.f),
-                                               Vec2(1000.f, kSongHeight * float(listed.size())));
+                                               Vec2(1000.f, kSongHeight * float(readable)));
     content.SetPivot(kTop);
     content.SetAnchoredPosition(Vec2(0.f));
     scroll.content = &content;
@@ -345,10 +352,12 @@ void BuildSongList(Home& home) {
     // Under the disc, not across it: the disc wobbles and the line must stay readable.
     songs.TittleSong =
         &AddText(TemplateKit::Rect(*home.canvas, "Title", kTop, Vec2(0.f, -660.f), Vec2(980.f, 80.f)), "", 50.f);
+    size_t shown = 0;
     for (size_t i = 0; i < listed.size(); ++i) {
         const ButtonSong::Listed& entry = listed[i];
+        const float row = entry.song ? float(shown++) : 0.f;
         RectTransform& card = TemplateKit::Rect(content.gameObject(), "Song" + std::to_string(i), kTop,
-                                                Vec2(0.f, -kSongHeight * (float(i) + 0.5f)), Vec2(980.f, 210.f));
+                                                Vec2(0.f, -kSongHeight * (row + 0.5f)), Vec2(980.f, 210.f));
         AddImage(card, Shape(ImageShape::RoundedRect, kCard, 40.f), false);
         SceneObject& o = card.gameObject();
         ButtonChoseScript& button = o.AddComponent<ButtonChoseScript>();
@@ -370,6 +379,8 @@ void BuildSongList(Home& home) {
         AddImage(*button.highScoreIcon->GetComponent<RectTransform>(), Shape(ImageShape::Icon, kGold, 0.f, "trophy"),
                  false);
         button.highScore = &Label(o, "Best", Vec2(140.f, -65.f), Vec2(120.f, 60.f), "0", 40.f);
+        button.bestPercent = &Label(o, "BestPercent", Vec2(250.f, -65.f), Vec2(110.f, 60.f), "", 36.f, false);
+        button.bestPercent->gameObject().SetActive(false);
 
         button.play = Shape(ImageShape::Icon, kGreen, 0.f, "play");
         button.watchVideo = Shape(ImageShape::Icon, kPink, 0.f, "video");
@@ -387,6 +398,7 @@ void BuildSongList(Home& home) {
         caption.SetActive(false);
         button.price->gameObject().SetActive(false);
 
+        if (!entry.song) o.SetActive(false);
         songs.btnSongs.push_back(entry.song);
         songs.btnGO.emplace_back(&button);
         // The song's starting ball colour is bound to its play button, ahead of
@@ -424,7 +436,9 @@ SceneObject& BuildSettings(Home& home) {
            settings.musicOff);
     Toggle(window, "Vibrate", -70.f, "vibrate", settings, &SettingController::OnVibrateClick, settings.viOn,
            settings.viOff);
-    AddButton(window, "HowToPlay", kMiddle, Vec2(0.f, -300.f), Vec2(560.f, 140.f),
+    Toggle(window, "Symbols", -230.f, "symbols", settings, &SettingController::OnSymbolClick, settings.symbolOn,
+           settings.symbolOff);
+    AddButton(window, "HowToPlay", kMiddle, Vec2(0.f, -400.f), Vec2(560.f, 140.f),
               Shape(ImageShape::RoundedRect, kBlue, 50.f), "How to play", 60.f,
               Call(settings, &SettingController::HTPOnClick));
     engine::Button& close = AddButton(window, "Close", kMiddle, Vec2(360.f, 460.f), Vec2(110.f),
@@ -487,6 +501,9 @@ void ShopRow(SceneObject& holder, const char* name, float x, const std::vector<I
         AddImage(bought, Shape(ImageShape::Circle, kGreen), false);
         item.boughtImg = &bought.gameObject();
         bought.gameObject().SetActive(false);
+        // An item whose file could not be read keeps its slot (its skin and
+        // saved purchase) but is not offered.
+        if (!items[i].item) o.SetActive(false);
         buttons.emplace_back(&o);
         assets.push_back(items[i].item);
     }

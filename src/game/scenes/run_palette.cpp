@@ -9,6 +9,9 @@
 
 namespace {
 
+// The road borders and ship sides cycle through their list; a few are plenty.
+constexpr size_t kMaxColours = 16;
+
 engine::Color32 Hex(const char* text) { return engine::ToColor32(*engine::FromHex(text)); }
 
 engine::Gradient Fade(const char* from, const char* to) {
@@ -23,8 +26,8 @@ bool ReadColorList(const nlohmann::json& j, const char* key, std::vector<engine:
         error = std::string(key) + ": missing";
         return false;
     }
-    if (!it->is_array() || it->size() < 3) {
-        error = std::string(key) + ": expected a list of at least three colours";
+    if (!it->is_array() || it->size() < 3 || it->size() > kMaxColours) {
+        error = std::string(key) + ": expected a list of three to " + std::to_string(kMaxColours) + " colours";
         return false;
     }
     out.clear();
@@ -89,7 +92,8 @@ RunPalette RunPalette::Load() {
         if (!palette) error = (engine::Resources::DataDirectory() / kFile).string() + ": " + error;
     }
     if (palette) return *palette;
-    engine::Log::Error(error + " (the built-in run colours are used instead)");
+    // Read at every level load: the fault is logged once.
+    engine::Resources::ReportFault(error + " (the built-in run colours are used instead)");
     return Builtin();
 }
 

@@ -70,7 +70,7 @@ TEST_F(RenderMaterialFiles, NamesWithFoldersReadFromSubfolders) {
     EXPECT_TRUE(NearlyEqual(m->color(), Color{0.1f, 0.2f, 0.3f, 1.f}));
 }
 
-TEST_F(RenderMaterialFiles, ABrokenFileNamesTheFileAndTheFaultAndLoadsNothing) {
+TEST_F(RenderMaterialFiles, ABrokenFileNamesTheFileAndTheFaultOnceAndGivesAPlainMaterial) {
     struct Case {
         const char* text;
         const char* fault;
@@ -96,9 +96,14 @@ TEST_F(RenderMaterialFiles, ABrokenFileNamesTheFileAndTheFaultAndLoadsNothing) {
         const std::string name = "broken" + std::to_string(i++);
         const fs::path file = Write(name, c.text);
         LogCapture log;
-        EXPECT_EQ(Resources::Load<Material>(name), nullptr);
+        const auto m = Resources::Load<Material>(name);
+        ASSERT_NE(m, nullptr) << "a broken material gives way to a plain one";
+        EXPECT_EQ(m->shader(), "Lit");
+        EXPECT_TRUE(NearlyEqual(m->color(), Color::White()));
         EXPECT_TRUE(log.Contains(file.string(), LogLevel::Error)) << "the log names the file";
         EXPECT_TRUE(log.Contains(c.fault, LogLevel::Error)) << "the log names the fault";
+        EXPECT_EQ(Resources::Load<Material>(name), m) << "the refusal is kept";
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << "and reported once";
     }
 }
 

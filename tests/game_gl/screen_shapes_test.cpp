@@ -1,5 +1,5 @@
-// Every screen shape, drawn: the home screen, a run and the win panel at a
-// 9:20 and a 9:16 phone, a 3:4 tablet and a landscape desktop window, through
+// Every screen shape, drawn: the home screen, a run and the win panel at
+// 9:21, 9:20 and 9:16 phones, a 3:4 tablet and a landscape desktop window, through
 // the real renderer into a hidden window. Each picture is checked on the
 // laid-out rectangles of its UI tree (nothing leaves the screen, or the
 // portrait column on a wide window; the pieces that must stand apart do) and
@@ -21,10 +21,12 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/window.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/event_dispatcher.h"
+#include "game/run/drag_player.h"
 #include "game/scenes/chart.h"
 #include "game/scenes/game_build_list.h"
 #include "game/scenes/run_services.h"
@@ -42,6 +44,7 @@ struct Shape {
 };
 
 constexpr Shape kShapes[] = {
+    {"phone 9:21", 360, 840},
     {"phone 9:20", 360, 800},
     {"phone 9:16", 540, 960},
     {"tablet 3:4", 768, 1024},
@@ -216,6 +219,24 @@ TEST_P(ScreenShapes, RunAndWinPanelStayInTheColumnWithTheSkyBeside) {
     LoadSong();
     world->RunFor(0.5f);
     CheckLayout(kRun);
+    // The hint and the caption stay clear of the ball waiting on the road.
+    {
+        const engine::Camera* camera = engine::Camera::main();
+        ASSERT_TRUE(camera && DragPlayer::instance);
+        const UiRect column = Column();
+        const engine::Vec3 centre = DragPlayer::instance->transform().position();
+        const float radius = DragPlayer::instance->transform().lossyScale().y * 0.5f;
+        auto onScreen = [&](engine::Vec3 p) {
+            const engine::Vec3 s = camera->WorldToScreenPoint(p, column.width(), column.height());
+            return Vec2(s.x + column.min.x, s.y);
+        };
+        // The ball's outline, seen along the camera's view: up and down across it.
+        const engine::Vec3 up = camera->transform().up() * radius;
+        const Vec2 top = onScreen(centre + up);
+        const Vec2 bottom = onScreen(centre - up);
+        EXPECT_LT(top.y, RectOf("Hud/HoldNDrag").min.y) << "the hint covers the ball";
+        EXPECT_GT(bottom.y, RectOf("Hud/FirstTap/TapCaption").max.y) << "the caption covers the ball";
+    }
     world->Service<engine::EventSystem>().TapCenterOf(
         *Find("Hud/FirstTap")->GetComponent<engine::RectTransform>());
     world->RunFor(2.5f);

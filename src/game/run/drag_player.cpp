@@ -10,6 +10,7 @@
 #include "game/run/drag_player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -21,6 +22,7 @@
 #include "engine/input/input.h"
 #include "engine/math/slerp.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -58,7 +60,14 @@ void DragPlayer::OnCreate() {
     playerMeshRender = GetComponent<engine::MeshRenderer>();
     EventDispatcherExtension::RegisterListener(
         *this, EventID::ContinueCheckPoint, Callback::Bind(this, &DragPlayer::ContinueCheckPoint));
+    // Steering is measured against the width the road is shown in: on a wide
+    // window that is the camera's portrait column, not the whole window.
     screenWidth = engine::Input::screenWidth();
+    if (const engine::Camera* camera = engine::Camera::main()) {
+        const int height = engine::Input::screenHeight();
+        const float aspect = camera->ColumnAspect(float(screenWidth) / float(std::max(height, 1)));
+        screenWidth = std::min(screenWidth, int(std::lround(float(height) * aspect)));
+    }
     gameManager = GameManager::instance;
     soundManager = SoundManager::instance;
 }

@@ -94,7 +94,8 @@ void ChartAutopilot::Drive(engine::World& world, const DragPlayer& player) {
     }
     const float target = std::clamp(TargetX(player.transform().position().z, player.transform().localPosition().x),
                                     Chart::kLeftBound, Chart::kRightBound);
-    const float width = float(engine::Input::screenWidth());
+    // The width the player steers by (a wide window's column, see DragPlayer).
+    const float width = float(player.screenWidth > 0 ? player.screenWidth : engine::Input::screenWidth());
     float d = (target - player.newPosX) * width / (player.speed * 0.5f);
     // A finger at rest does not steer: keep it moving a hair so the ball goes
     // on closing in on the target.

@@ -664,7 +664,8 @@ void BuildBar(Home& home) {
     engine::Button& video = AddButton(bar, "Video", kMiddle, Vec2(0.f, 20.f), size,
                                       Shape(ImageShape::Icon, kPink, 0.f, "video"), "", 0.f,
                                       Call(c, &GameController::WatchVideoBtn));
-    Label(video.gameObject(), "Bonus", Vec2(0.f, -100.f), Vec2(200.f, 44.f), "+50 coins", 34.f).SetColor(kGold);
+    // Wider than the other captions: "+50 coins" stays on one line on small screens.
+    Label(video.gameObject(), "Bonus", Vec2(0.f, -100.f), Vec2(240.f, 44.f), "+50 coins", 34.f).SetColor(kGold);
     c.watchVideoBtnPos = &video.gameObject();
     caption(AddButton(bar, "Daily", kMiddle, Vec2(200.f, 20.f), size, Shape(ImageShape::Icon, kGold, 0.f, "gift"), "",
                       0.f, Call(c, &GameController::OpenDailyReward)),

@@ -386,9 +386,11 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
         SceneObject& popAnchor =
             TemplateKit::Rect(root, "PopAnchor", Vec2(0.5f), Vec2(0.f, 220.f), Vec2(10.f)).gameObject();
 
-        // The ball rests about 230 to 420 units above the bottom edge: the hint
-        // stands above it and the tap caption below it, both clear of it.
-        engine::RectTransform& hint = TemplateKit::Rect(root, "HoldNDrag", Vec2(0.5f, 0.f), Vec2(0.f, 630.f),
+        // The ball rests about 230 to 420 units above the bottom edge of a 1920
+        // high screen, a fixed share of any screen's height: the hint stands
+        // above it at a share of the height too, and the tap caption below it,
+        // both clear of it.
+        engine::RectTransform& hint = TemplateKit::Rect(root, "HoldNDrag", Vec2(0.5f, 630.f / 1920.f), Vec2(0.f),
                                                         Vec2(760.f, 220.f));
         engine::RectTransform& track =
             TemplateKit::Rect(hint.gameObject(), "Track", Vec2(0.5f, 0.f), Vec2(0.f, 40.f), Vec2(560.f, 24.f));

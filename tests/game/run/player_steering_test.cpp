@@ -4,11 +4,13 @@
 // fingers take.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/run/drag_player.h"
 #include "game/run/game_manager.h"
@@ -160,6 +162,41 @@ TEST(PlayerSteering, RawPointerEventsSteerLikeScriptedOnes) {
     input.OnPointerMove(1, kFingerStart + engine::Vec2(-kWidth / 4.f, 0.f));
     s.world.Step();
     EXPECT_NEAR(s.player->newPosX, -1.875f, 1e-5f);
+}
+
+}  // namespace
+
+namespace {
+
+// A landscape window shows the road in a 3:4 column (540 pixels of a 1280 x
+// 720 window): a swipe across the column steers as a swipe across a phone does.
+TEST(PlayerSteering, OnAWideWindowASwipeIsMeasuredAgainstTheRoadsColumn) {
+    auto swipeAcross = [](int width, int height, float fraction) {
+        engine::World world;
+        world.Service<engine::Input>().SetScreenSize(width, height);
+        engine::SceneObject& cameraObject = world.CreateObject("Main Camera");
+        cameraObject.tag = engine::Camera::kMainCameraTag;
+        cameraObject.AddComponent<engine::Camera>().maxAspect = 0.75f;
+        world.CreateObject("GameManager").AddComponent<GameManager>();
+        engine::SceneObject& rig = world.CreateObject("Rig");
+        rig.AddComponent<Movement>();
+        engine::SceneObject& ball = rig.CreateChild("Ball");
+        ball.transform().SetLocalPosition({0.f, 0.5f, 0.f});
+        ball.AddComponent<engine::MeshRenderer>();
+        DragPlayer& player = ball.AddComponent<DragPlayer>();
+        world.Step();
+        const float column = std::min(float(width), float(height) * 0.75f);
+        const engine::Vec2 start(float(width) * 0.5f, float(height) * 0.5f);
+        world.Service<engine::Input>()
+            .script()
+            .Hold(start, 0)
+            .MoveTo(start + engine::Vec2(column * fraction, 0.f), 1, 1)
+            .Release(2);
+        world.RunFrames(3);
+        return player.newPosX;
+    };
+    EXPECT_NEAR(swipeAcross(1280, 720, 0.25f), swipeAcross(540, 960, 0.25f), 1e-4f);
+    EXPECT_NEAR(swipeAcross(1920, 1080, -0.1f), swipeAcross(1080, 1920, -0.1f), 1e-4f);
 }
 
 }  // namespace

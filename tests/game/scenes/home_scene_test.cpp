@@ -348,3 +348,62 @@ TEST(HomeLists, TheWheelAndAFlickMoveTheSongListAndAPanelOverItStopsBoth) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each panel the bar opens shows its whole window inside the screen (or a
+// landscape window's column), and covers the whole screen behind it.
+TEST(HomeLayout, EveryPanelFitsEveryScreenShape) {
+    struct Size {
+        int width;
+        int height;
+    };
+    struct Panel {
+        const char* button;
+        const char* panel;
+        const char* close;
+    };
+    const Panel panels[] = {
+        {"Bar/Setting", "SettingPanel", "SettingPanel/Window/Close"},
+        {"Bar/Shop", "ShopPanel", "ShopPanel/Window/Close"},
+        {"Bar/Achieve", "AchievePanel", "AchievePanel/Window/Close"},
+    };
+    for (Size size : {Size{360, 840}, Size{540, 960}, Size{768, 1024}, Size{1280, 720}}) {
+        SCOPED_TRACE(size.width);
+        engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+        engine::World world;
+        world.Service<engine::Input>().SetScreenSize(size.width, size.height);
+        GameBuildList::Register(world);
+        ASSERT_TRUE(world.LoadSceneNow("Home"));
+        world.RunFor(1.6f);
+        auto rect = [&](const std::string& path) {
+            SceneObject* o = world.activeScene().Find("HomeCanvas/" + path);
+            EXPECT_NE(o, nullptr) << path;
+            return o ? o->GetComponent<engine::RectTransform>()->ScreenRect() : engine::UiRect{};
+        };
+        const engine::Vec2 screenSize(float(size.width), float(size.height));
+        const engine::UiRect column = engine::Canvas::ColumnOf(screenSize, 0.75f);
+        for (const Panel& p : panels) {
+            SCOPED_TRACE(p.panel);
+            world.Service<engine::EventSystem>().TapCenterOf(
+                *world.activeScene().Find(std::string("HomeCanvas/") + p.button)->GetComponent<engine::RectTransform>());
+            world.RunFor(0.5f);
+            const engine::UiRect window = rect(std::string(p.panel) + "/Window");
+            EXPECT_GE(window.min.x, column.min.x - 0.5f);
+            EXPECT_LE(window.max.x, column.max.x + 0.5f);
+            EXPECT_GE(window.min.y, -0.5f);
+            EXPECT_LE(window.max.y, screenSize.y + 0.5f);
+            const engine::UiRect behind = rect(p.panel);
+            EXPECT_LE(behind.min.x, 0.5f);
+            EXPECT_GE(behind.max.x, screenSize.x - 0.5f);
+            EXPECT_LE(behind.min.y, 0.5f);
+            EXPECT_GE(behind.max.y, screenSize.y - 0.5f);
+            world.Service<engine::EventSystem>().TapCenterOf(
+                *world.activeScene().Find(std::string("HomeCanvas/") + p.close)->GetComponent<engine::RectTransform>());
+            world.RunFor(0.5f);
+        }
+        engine::Log::SetStderrLevel(engine::LogLevel::Info);
+    }
+}
+
+}  // namespace

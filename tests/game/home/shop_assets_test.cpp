@@ -71,7 +71,9 @@ TEST(ShopAssets, EachPictureShowsItsSkinsPatternAndNoTwoSkinsLookAlike) {
                 EXPECT_TRUE(picture.shape == engine::ImageShape::Sphere || picture.shape == engine::ImageShape::Swatch);
             }
             // A flat look is a flat disc in the shop.
-            if (m->shader() == "Unlit") EXPECT_EQ(picture.shape, engine::ImageShape::Circle);
+            if (m->shader() == "Unlit") {
+                EXPECT_EQ(picture.shape, engine::ImageShape::Circle);
+            }
             const engine::Color emission = m->GetColor("_EmissionColor", engine::Color::Black());
             const std::string look = m->shader() + "/" + std::to_string(pattern) + "/" +
                                      std::to_string(m->GetFloat("_PatternScale", 0.f)) + "/" +

@@ -184,13 +184,15 @@ void main() {
     float shine = pow(max(dot(n, vec3(-0.2, 0.45, -0.87)), 0.0), 24.0);
     color.rgb = color.rgb * (0.55 + 0.6 * lambert) + vec3(0.35 * shine);
 #else
-    // A road piece from above: the mesh's x across, its z up the picture.
+    // A square of road from above: the mesh's x across, its z up the
+    // picture; the road's pieces are twice as long as the mesh is wide, so a
+    // square of road shows half as much of the mesh's z.
     vec2 r = vec2(min(0.18 * min(h.x, h.y), radius));
     vec2 q = max(abs(p) - (h - r), 0.0);
     float d = q.x > 0.0 && q.y > 0.0 ? Round(dot(q, q), max(r.x, 0.001))
                                      : max(abs(p.x) - h.x, abs(p.y) - h.y);
     vec2 m = p / max(h, vec2(0.5)) * 5.0;
-    color.rgb = Patterned(color.rgb, v_accent, vec3(m.x, 0.0, m.y), v_params.y, v_params.z);
+    color.rgb = Patterned(color.rgb, v_accent, vec3(m.x, 0.0, m.y * 0.5), v_params.y, v_params.z);
 #endif
     float coverage = clamp(0.5 - d, 0.0, 1.0);
 #endif

@@ -49,7 +49,12 @@ void ChangeColorPlane::OnFirstFrame() {
         // over it, the alpha stays.
         engine::Material& look = rend->material();
         look.SetColor(engine::WithAlpha(engine::ToColor(colour), look.color().a));
-        rend->markKey = ColorSymbols::kColourNames[int(ColourChange)];
+        // A colour outside the three has no symbol (and hands no colour).
+        const int index = int(ColourChange);
+        if (index >= 0 && index < 3)
+            rend->markKey = ColorSymbols::kColourNames[index];
+        else
+            rend->markKey.clear();
     } else
         engine::Log::Error("ChangeColorPlane: the plane's object has no MeshRenderer ('rend')",
                            &gameObject());

@@ -68,8 +68,9 @@ engine::MeshPtr MakeTriangle() {
     return engine::Mesh::Create("Symbol Triangle", std::move(v), std::move(idx));
 }
 
-// Light on red and blue, dark on yellow.
-constexpr const char* kLookHex[3] = {"#FFFFFF", "#FFFFFF", "#1C1B33"};
+// Dark on every colour: the skins' patterns are light, so a light symbol
+// could vanish into a stripe.
+constexpr const char* kLookHex[3] = {"#1C1B33", "#1C1B33", "#1C1B33"};
 
 }  // namespace
 

@@ -10,9 +10,9 @@
 // symbol rides on an object of its own (PlayerSymbol).
 //
 // The symbols are flat, facing -z (the way the camera looks at everything it
-// meets), one unit across, unlit and fogged like the balls. Light symbols sit
-// on the red and blue balls, a dark one on the yellow: each keeps a luminance
-// step from its ball, which is what survives every kind of colour blindness.
+// meets), one unit across, unlit and fogged like the balls. They are near
+// black: a luminance step from every ball colour (what survives every kind of
+// colour blindness), and apart from the skins' patterns, which are all light.
 //
 // On by default; the player turns them off in the settings, stored under
 // kStoreKey (1 on, 0 off; a missing key reads as on).

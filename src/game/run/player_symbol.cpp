@@ -20,8 +20,8 @@ void PlayerSymbol::OnLateFrame() {
     const engine::RenderSettings::Mark* mark = settings_->FindMark(ball->BallColor);
     const engine::MeshRenderer* body = ballRend.Get();
     rend->SetEnabled(mark && body && body->enabled() && body->gameObject().activeInHierarchy());
-    // Only a change of colour swaps the shape: the copy a swap drops is the
-    // only thing it frees, and nothing here allocates.
+    // Only a change of colour swaps the shape and the look, both shared with
+    // the marks: nothing here allocates.
     if (mark && rend->mesh != mark->mesh) {
         rend->mesh = mark->mesh;
         rend->SetSharedMaterial(mark->material);

@@ -3,6 +3,9 @@
 
 #include <set>
 #include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/log.h"
 #include "engine/render/culling.h"
@@ -172,6 +175,57 @@ TEST_F(RenderListWorld, CarriesTheCameraLightSkyParticlesAndTrails) {
     ASSERT_EQ(list.trailBatches.size(), 1u);
     EXPECT_EQ(list.trailBatches[0].count, 2u);
     EXPECT_EQ(list.stats.drawCalls, 0 + 1 + 1 + 1);
+}
+
+// A mark is drawn with the renderer that names it: by its key, else by its
+// object's tag when it asks for that; never for an unknown key, with marks
+// off, or for a renderer that is hidden or culled.
+TEST_F(RenderListWorld, MarksFollowTheirRendererKeyTagAndVisibility) {
+    RenderSettings& settings = world.Service<RenderSettings>();
+    const MaterialPtr markLook = Material::Create("Unlit", Color::Black());
+    settings.marks.push_back({"Red", Mesh::Quad(), markLook});
+    settings.marks.push_back({"Blue", Mesh::Box(), markLook});
+    const Mat4 placement = glm::translate(Mat4(1.f), Vec3(0.f, 0.f, -0.6f));
+
+    MeshRenderer& byTag = Ball({-2.f, 0.f, 5.f}, skin);
+    byTag.gameObject().tag = "Red";
+    byTag.markByTag = true;
+    byTag.markPlacement = placement;
+    MeshRenderer& byKey = Ball({0.f, 0.f, 5.f}, skin);
+    byKey.gameObject().tag = "Red";
+    byKey.markByTag = true;
+    byKey.markKey = "Blue";  // the key wins over the tag
+    MeshRenderer& unknown = Ball({2.f, 0.f, 5.f}, skin);
+    unknown.markKey = "Green";
+    MeshRenderer& taggedOnly = Ball({2.f, 1.f, 5.f}, skin);
+    taggedOnly.gameObject().tag = "Red";  // does not ask for its tag's mark
+    MeshRenderer& behind = Ball({0.f, 0.f, -5.f}, skin);
+    behind.markKey = "Red";
+
+    auto marksOf = [&markLook](const RenderList& list, const MeshRenderer& r) {
+        std::vector<const RenderItem*> out;
+        for (const RenderItem& item : list.items)
+            if (item.renderer == &r && item.material == markLook.get()) out.push_back(&item);
+        return out;
+    };
+    RenderList list = Collect();
+    ASSERT_EQ(marksOf(list, byTag).size(), 1u);
+    const RenderItem& red = *marksOf(list, byTag)[0];
+    EXPECT_EQ(red.mesh, Mesh::Quad().get());
+    EXPECT_LT(glm::length(Vec3(red.world[3]) - Vec3(-2.f, 0.f, 4.4f)), 1e-4f) << "placed in the ball's own space";
+    ASSERT_EQ(marksOf(list, byKey).size(), 1u);
+    EXPECT_EQ(marksOf(list, byKey)[0]->mesh, Mesh::Box().get());
+    EXPECT_TRUE(marksOf(list, unknown).empty());
+    EXPECT_TRUE(marksOf(list, taggedOnly).empty());
+    EXPECT_TRUE(marksOf(list, behind).empty()) << "culled with its renderer";
+    EXPECT_EQ(list.stats.items, 4 + 2) << "four visible balls and two marks";
+
+    byTag.SetEnabled(false);
+    list = Collect();
+    EXPECT_TRUE(marksOf(list, byTag).empty()) << "a hidden ball hides its mark";
+    settings.showMarks = false;
+    list = Collect();
+    EXPECT_TRUE(marksOf(list, byKey).empty());
 }
 
 TEST(RenderLod, PickLodTable) {

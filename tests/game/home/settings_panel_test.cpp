@@ -23,6 +23,7 @@
 #include "game/core/sound_manager.h"
 #include "game/home/game_controller.h"
 #include "game/home/setting_controller.h"
+#include "game/run/color_symbols.h"
 #include "game/run/game_manager.h"
 
 namespace {
@@ -89,7 +90,8 @@ class SettingsHome {
 
         engine::SceneObject& panel = Box(canvas, "Settings");
         SettingController& s = panel.AddComponent<SettingController>();
-        for (auto* look : {&s.soundOn, &s.soundOff, &s.musicOn, &s.musicOff, &s.viOn, &s.viOff})
+        for (auto* look : {&s.soundOn, &s.soundOff, &s.musicOn, &s.musicOff, &s.viOn, &s.viOff,
+                           &s.symbolOn, &s.symbolOff})
             *look = &Box(panel, "Look");
         engine::SceneObject& htp = Box(panel, "HowToPlay");
         howToPlay = &htp.AddComponent<engine::Image>();
@@ -110,6 +112,7 @@ TEST(SettingsFreshInstall, EverythingIsOnAndEveryToggleSaysSo) {
     EXPECT_TRUE(home.Shows(s.soundOn, s.soundOff, true));
     EXPECT_TRUE(home.Shows(s.musicOn, s.musicOff, true));
     EXPECT_TRUE(home.Shows(s.viOn, s.viOff, true));
+    EXPECT_TRUE(home.Shows(s.symbolOn, s.symbolOff, true));
     EXPECT_TRUE(home.Vibrations().empty());
 }
 
@@ -171,6 +174,23 @@ TEST(SettingsToggles, AStoredValueOtherThanZeroOrOneIsLeftAlone) {
     EXPECT_TRUE(home.Vibrations().empty());
 }
 
+TEST(SettingsToggles, SymbolsToggleIsStoredBesideTheOthersAndTouchesNothingElse) {
+    SettingsHome home;
+    SettingController& s = *home.settings;
+    s.OnSymbolClick();
+    EXPECT_EQ(home.world.store().GetInt(ColorSymbols::kStoreKey), 0);
+    EXPECT_TRUE(home.Shows(s.symbolOn, s.symbolOff, false));
+    EXPECT_TRUE(home.Shows(s.soundOn, s.soundOff, true));
+    EXPECT_TRUE(home.Shows(s.musicOn, s.musicOff, true));
+    EXPECT_TRUE(home.Shows(s.viOn, s.viOff, true));
+    EXPECT_EQ(GameData::SoundData(), 1);
+    EXPECT_EQ(GameData::VibrateData(), 1);
+    EXPECT_TRUE(home.Vibrations().empty());
+    s.OnSymbolClick();
+    EXPECT_EQ(home.world.store().GetInt(ColorSymbols::kStoreKey), 1);
+    EXPECT_TRUE(home.Shows(s.symbolOn, s.symbolOff, true));
+}
+
 TEST(SettingsRestart, EachToggleShowsTheStoredStateAndTheVolumesMatchIt) {
     const std::filesystem::path dir =
         std::filesystem::path(::testing::TempDir()) / "settings_restart";
@@ -180,6 +200,7 @@ TEST(SettingsRestart, EachToggleShowsTheStoredStateAndTheVolumesMatchIt) {
         SettingsHome home(file);
         home.settings->OnMusicClick();
         home.settings->OnVibrateClick();
+        home.settings->OnSymbolClick();
         home.world.Step();
     }
     {
@@ -188,6 +209,7 @@ TEST(SettingsRestart, EachToggleShowsTheStoredStateAndTheVolumesMatchIt) {
         EXPECT_TRUE(home.Shows(s.musicOn, s.musicOff, false));
         EXPECT_TRUE(home.Shows(s.viOn, s.viOff, false));
         EXPECT_TRUE(home.Shows(s.soundOn, s.soundOff, true));
+        EXPECT_TRUE(home.Shows(s.symbolOn, s.symbolOff, false));
         EXPECT_FLOAT_EQ(home.runMusic->volume(), 0.f);
         EXPECT_FLOAT_EQ(home.homeMusic->volume(), 0.f);
         EXPECT_FLOAT_EQ(home.effects->volume(), 1.f);

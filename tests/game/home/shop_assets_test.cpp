@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -44,6 +45,44 @@ TEST(ShopAssets, EveryShippedItemLoadsAndHasTheMaterialItsIndexNames) {
     }
 }
 
+// What the shop shows of a skin is what the run draws: a patterned material
+// and its picture carry the same pattern at the same scale, and no two skins
+// of a row look alike.
+TEST(ShopAssets, EachPictureShowsItsSkinsPatternAndNoTwoSkinsLookAlike) {
+    struct Row {
+        const char* row;
+        const char* material;
+    };
+    for (Row r : {Row{"balls", "ball"}, Row{"roads", "RoadMat/Road"}}) {
+        SCOPED_TRACE(r.row);
+        engine::World world;
+        const std::vector<ItemShopSO::Listed> items = ItemShopSO::LoadList(r.row);
+        std::set<std::string> looks;
+        for (size_t i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(items[i].asset);
+            ASSERT_TRUE(items[i].item);
+            const engine::MaterialPtr m = engine::Resources::Load<engine::Material>(r.material + std::to_string(i));
+            ASSERT_TRUE(m);
+            const engine::Sprite& picture = items[i].item->itemImg;
+            const int pattern = int(m->GetFloat("_Pattern", 0.f));
+            EXPECT_EQ(int(picture.pattern), pattern);
+            if (pattern != 0) {
+                EXPECT_FLOAT_EQ(picture.patternScale, m->GetFloat("_PatternScale", 4.f));
+                EXPECT_TRUE(picture.shape == engine::ImageShape::Sphere || picture.shape == engine::ImageShape::Swatch);
+            }
+            // A flat look is a flat disc in the shop.
+            if (m->shader() == "Unlit") {
+                EXPECT_EQ(picture.shape, engine::ImageShape::Circle);
+            }
+            const engine::Color emission = m->GetColor("_EmissionColor", engine::Color::Black());
+            const std::string look = m->shader() + "/" + std::to_string(pattern) + "/" +
+                                     std::to_string(m->GetFloat("_PatternScale", 0.f)) + "/" +
+                                     engine::ToHex(m->color()) + "/" + engine::ToHex(emission);
+            EXPECT_TRUE(looks.insert(look).second) << "looks like another skin: " << look;
+        }
+    }
+}
+
 TEST(ShopAssets, ARowThatIsNotInTheIndexIsReported) {
     engine::LogCapture log;
     engine::World world;
@@ -65,6 +104,11 @@ TEST(ShopAssets, ABrokenItemFileNamesTheField) {
         {"unknown shape", R"({"price": 350, "itemImg": {"shape": "Blob"}})", "itemImg.shape"},
         {"bad colour", R"({"price": 350, "itemImg": {"shape": "Circle", "color": "#12"}})",
          "itemImg.color"},
+        {"unknown pattern", R"({"price": 350, "itemImg": {"shape": "Sphere", "pattern": "Plaid"}})",
+         "itemImg.pattern"},
+        {"pattern scale as text",
+         R"({"price": 350, "itemImg": {"shape": "Sphere", "pattern": "Dots", "patternScale": "big"}})",
+         "itemImg.patternScale"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

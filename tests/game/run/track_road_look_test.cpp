@@ -110,6 +110,21 @@ TEST(TrackColorPlane, EveryPlanePaintsItselfAndItsEffectsInItsOwnColour) {
     EXPECT_EQ(s.planeMaterial->color(), Color::White());
 }
 
+TEST(TrackColorPlane, APlaneNamesTheSymbolOfItsColourAndAnUnknownColourNone) {
+    struct Case {
+        int colour;
+        const char* mark;
+    };
+    for (const Case& c : {Case{0, "Red"}, Case{1, "Blue"}, Case{2, "Yellow"}, Case{7, ""}, Case{-1, ""}}) {
+        SCOPED_TRACE(c.colour);
+        PlaneScene s;
+        ChangeColorPlane& plane = s.Plane(static_cast<ChangeColorPlane::Colour>(c.colour));
+        plane.rend->markKey = "stale";
+        s.world.Step();
+        EXPECT_EQ(plane.rend->markKey, c.mark);
+    }
+}
+
 TEST(TrackColorPlane, APlaneIsPaintedOnceOnly) {
     PlaneScene s;
     ChangeColorPlane& plane = s.Plane(ChangeColorPlane::Colour::Yellow);

@@ -1,5 +1,7 @@
 #include "game/levels/level_files.h"
 
+#include "game/music/score_reader.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -8,6 +10,7 @@
 #include "engine/core/resources.h"
 #include "game/levels/level_check.h"
 #include "game/levels/level_generator.h"
+#include "game/music/score_reader.h"
 
 namespace {
 
@@ -110,47 +113,12 @@ std::optional<music::MusicMap> LevelFiles::SongMap(const nlohmann::json& asset, 
         error = where + ": song: missing (the song's score)";
         return std::nullopt;
     }
-    const double bpm = song->value("bpm", 0.0);
-    const int bars = song->value("bars", 0);
-    if (!(bpm >= 30.0 && bpm <= 300.0) || bars <= 0) {
-        error = where + ": song: bpm " + Num(bpm) + " and bars " + std::to_string(bars) +
-                " do not make a song (bpm 30 to 300, bars above 0)";
+    std::optional<music::Score> score = music::ScoreReader::Read(*song, "song", error);
+    if (!score) {
+        error = where + ": " + error;
         return std::nullopt;
     }
-    std::vector<int> melody = song->value("melody", std::vector<int>{});
-    const int key = song->value("key", 0);
-    music::MusicMap m;
-    m.bpm = bpm;
-    m.beat = 60.0 / bpm;
-    m.length = double(bars) * 4.0 * m.beat;
-    constexpr float kEnergy[] = {0.35f, 0.65f, 0.95f, 0.55f};
-    for (int bar = 0, k = 0; bar < bars; bar += 8, ++k) {
-        const int n = std::min(8, bars - bar);
-        m.sections.push_back({"phrase", double(bar) * 4.0 * m.beat, double(bar + n) * 4.0 * m.beat, n, kEnergy[k % 4]});
-    }
-    using O = music::MusicOnset;
-    for (int bar = 0; bar < bars; ++bar) {
-        const float energy = m.sections[size_t(bar / 8)].energy;
-        for (int b = 0; b < 4; ++b) {
-            const double t = (double(bar) * 4.0 + double(b)) * m.beat;
-            m.onsets.push_back({t, O::Kick, energy * (b % 2 == 0 ? 0.9f : 0.7f), 0.12, 0});
-            if (b % 2 == 1) m.onsets.push_back({t, O::Snare, energy * 0.7f, 0.1, 0});
-            m.onsets.push_back({t + 0.5 * m.beat, O::Hat, energy * 0.3f, 0.05, 0});
-        }
-        if (melody.empty()) continue;
-        for (int e = 0; e < 8; ++e) {
-            const size_t step = size_t((bar % 2) * 8 + e) % melody.size();
-            if (melody[step] < 0) continue;
-            // Held through the rests that follow it.
-            int held = 1;
-            while (held < 8 && melody[(step + size_t(held)) % melody.size()] < 0) ++held;
-            const double t = (double(bar) * 4.0 + 0.5 * double(e)) * m.beat;
-            m.onsets.push_back({t, O::Lead, energy * 0.8f, 0.5 * m.beat * double(held), 60 + key + melody[step]});
-        }
-    }
-    std::stable_sort(m.onsets.begin(), m.onsets.end(),
-                     [](const O& a, const O& b) { return a.time < b.time; });
-    return m;
+    return music::MapOf(*score);
 }
 
 bool LevelFiles::Make(std::vector<File>& out, std::string& error, std::vector<std::string>* summary) {

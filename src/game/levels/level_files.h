@@ -2,7 +2,7 @@
 // data/charts/ holds.
 //
 // Reads data/songs/index.json and each song's asset; for every song but the
-// hand-made first one it takes the song's MusicMap (SongMap), lays the level
+// hand-made first one it reads the song's score into its MusicMap (SongMap), lays the level
 // out with LevelGenerator and writes it in the charts' hand-written layout
 // (one spawn, plane or pad a line), and it writes charts/index.json in list
 // order. LevelCheck must find nothing wrong with a level it makes; a fault

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -14,11 +15,14 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/event_dispatcher.h"
 #include "game/core/game_data.h"
+#include "game/core/sound_manager.h"
 #include "game/run/camera_follow.h"
 #include "game/run/drag_player.h"
 #include "game/run/game_manager.h"
 #include "game/run/in_game_ui.h"
 #include "game/run/movement.h"
+#include "game/run/pause_controller.h"
+#include "game/run/run_progress.h"
 #include "game/scenes/play_scene.h"
 #include "game/scenes/run_services.h"
 
@@ -131,6 +135,15 @@ void RunHarness::TapNoThanks() {
     world_.Service<engine::EventSystem>().TapCenterOf(*hud().noThanks->GetComponent<engine::RectTransform>());
 }
 
+void RunHarness::TapPauseButton() {
+    world_.Service<engine::EventSystem>().TapCenterOf(*pause().pauseBtn->GetComponent<engine::RectTransform>());
+}
+
+void RunHarness::TapPausePanel(const char* button) {
+    engine::SceneObject* b = pause().pausePanel->Find(std::string("Card/") + button);
+    world_.Service<engine::EventSystem>().TapCenterOf(*b->GetComponent<engine::RectTransform>());
+}
+
 void RunHarness::HoldFinger() {
     if (fingerDown_) return;
     engine::Input::Script().Hold(finger_);
@@ -163,6 +176,9 @@ InGameUI& RunHarness::hud() const { return *InGameUI::instance; }
 GameManager& RunHarness::manager() const { return *GameManager::instance; }
 Movement& RunHarness::movement() const { return *player().movement; }
 CameraFollow& RunHarness::camera() const { return *CameraFollow::instance; }
+PauseController& RunHarness::pause() const { return *PauseController::instance; }
+RunProgress& RunHarness::progress() const { return *RunProgress::instance; }
+engine::AudioSource& RunHarness::music() const { return *SoundManager::instance->music; }
 
 engine::Vec3 RunHarness::RigPosition() const { return player().movmentTrf->transform().position(); }
 engine::Vec3 RunHarness::BallLocal() const { return player().transform().localPosition(); }

@@ -30,8 +30,11 @@ class DragPlayer;
 class GameManager;
 class InGameUI;
 class Movement;
+class PauseController;
+class RunProgress;
 
 namespace engine {
+class AudioSource;
 class SceneObject;
 class SphereCollider;
 }  // namespace engine
@@ -63,6 +66,10 @@ class RunHarness {
     void TapFirstTap();
     void TapContinue();
     void TapNoThanks();
+    // The HUD's corner pause button, and a button of the pause panel
+    // ("Resume", "Restart", "Home").
+    void TapPauseButton();
+    void TapPausePanel(const char* button);
     // A finger down (at the lower middle of the screen), moved, lifted.
     void HoldFinger();
     void MoveFinger(float dxPixels);
@@ -77,6 +84,10 @@ class RunHarness {
     GameManager& manager() const;
     Movement& movement() const;
     CameraFollow& camera() const;
+    PauseController& pause() const;
+    RunProgress& progress() const;
+    // The run's music source (the sound manager's).
+    engine::AudioSource& music() const;
     engine::Vec3 RigPosition() const;
     engine::Vec3 BallLocal() const;
     engine::Vec3 CameraPosition() const;

@@ -53,6 +53,10 @@ class AudioDevice {
     virtual VoiceState State(int voice) const = 0;
     // Play position in seconds within the clip (0 once Ended).
     virtual double Position(int voice) const = 0;
+    // Whether Position is where the sound really is (a mixer's count of what
+    // it played) rather than a count of the frame time handed to Advance.
+    // A run's clock follows the music only on a device that reports.
+    virtual bool ReportsPosition() const { return true; }
     // Gain applied to the whole mix.
     virtual void SetMasterGain(float gain) = 0;
     // Time passed since the last call, for devices that keep their own clock.

@@ -55,6 +55,7 @@ class SilentAudioDevice final : public AudioDevice {
         return v && !v->ended ? v->position : 0.0;
     }
     void SetMasterGain(float /*gain*/) override {}
+    bool ReportsPosition() const override { return false; }
 
     void Advance(double seconds) override {
         for (Voice& v : voices_) {

@@ -120,6 +120,8 @@ float AudioSource::time() const {
     return float(position_);
 }
 
+bool AudioSource::hasHeardTime() const { return isPlaying() && system_->device().ReportsPosition(); }
+
 void AudioSource::SetTime(float seconds) {
     Refresh();
     if (!clip_) {

@@ -55,6 +55,9 @@ class AudioSource : public Behaviour {
 
     // Play position of the source's own clip, in seconds.
     float time() const;
+    // time() is read from a device that reports where the sound is, and the
+    // own clip is sounding: a clock may follow it.
+    bool hasHeardTime() const;
     void SetTime(float seconds);
 
     // Plays `clip` once over whatever sounds, at volume() * volumeScale

@@ -31,6 +31,12 @@ void ClipPrerender::Start(const std::string& key, Maker make) {
 }
 
 void ClipPrerender::Start(std::vector<Job> batch) {
+#if CHROMA_SINGLE_THREAD
+    // No worker to render on (the browser build): each clip is made where it
+    // is first asked for, and the app spreads those between frames itself.
+    (void)batch;
+    return;
+#endif
     struct Pending {
         std::promise<AudioClipPtr> promise;
         Maker make;

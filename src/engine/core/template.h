@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/math/vec.h"
+
 namespace engine {
 
 class SceneObject;
@@ -16,6 +18,9 @@ struct Template {
     std::function<void(SceneObject& root)> build;
     // Whether copies start active. Pools switch it off while they fill up.
     bool activeSelf = true;
+    // The root's own rotation: what a spawner that places a copy "with the
+    // template's rotation" gives it (a fresh copy and a reused one alike).
+    Quat rotation{1.f, 0.f, 0.f, 0.f};
 };
 
 using TemplatePtr = std::shared_ptr<Template>;

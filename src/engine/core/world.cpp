@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/store/store.h"
@@ -9,6 +11,21 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
+// Every live world, oldest first. When the current world ends, the newest one
+// still alive takes over: worlds may end in any order (a test's helper world
+// outliving the one made after it), so no world keeps a pointer to another.
+std::mutex g_liveMutex;
+std::vector<World*> g_live;
+
+World* NewestLiveWorld() {
+    std::lock_guard lock(g_liveMutex);
+    return g_live.empty() ? nullptr : g_live.back();
+}
+
+bool IsLive(World* world) {
+    std::lock_guard lock(g_liveMutex);
+    return std::find(g_live.begin(), g_live.end(), world) != g_live.end();
+}
 // Frame lengths arrive as floats (1/60 s, 0.02 s), so sums of them fall a hair short of
 // round numbers; waits that are due within 10 µs count as due.
 constexpr double kTimeEpsilon = 1e-5;
@@ -17,10 +34,14 @@ constexpr double kTimeEpsilon = 1e-5;
 // --- construction ------------------------------------------------------------
 
 World::World(WorldOptions options)
-    : options_(std::move(options)), previous_(g_current), random_(options_.seed) {
+    : options_(std::move(options)), random_(options_.seed) {
     time_.fixedDeltaTime = options_.fixedStep;
     persistentScene_ = std::make_unique<Scene>(*this, "KeptAcrossScenes", -1);
     activeScene_ = std::make_unique<Scene>(*this, "Untitled", -1);
+    {
+        std::lock_guard lock(g_liveMutex);
+        g_live.push_back(this);
+    }
     g_current = this;
 }
 
@@ -39,7 +60,11 @@ World::~World() {
     }
     orderedServices_.clear();
     store_.reset();
-    g_current = (saved == this) ? previous_ : saved;
+    {
+        std::lock_guard lock(g_liveMutex);
+        g_live.erase(std::remove(g_live.begin(), g_live.end(), this), g_live.end());
+    }
+    g_current = (saved != this && IsLive(saved)) ? saved : NewestLiveWorld();
 }
 
 World& World::Current() {
@@ -103,6 +128,13 @@ void World::Step(float frameSeconds) {
     RunSceneSwitch();
     ForEachService([](WorldService& s) { s.EndFrame(); });
     if (store_) store_->CommitFrame();
+}
+
+void World::StepMeasured(float measuredSeconds, float maxSeconds) {
+    // Not even the physics accumulator's capped catch-up: the game goes on from
+    // where it stood, as if the stall had been one frame.
+    if (!(measuredSeconds <= kLongFrameSeconds)) measuredSeconds = options_.frameSeconds;
+    Step(std::min(measuredSeconds, maxSeconds));
 }
 
 void World::RunFrames(int frames) {
@@ -223,6 +255,14 @@ void World::OnComponentAttached(Component& component) {
         --activationWalks_;
         FlushDeferredImmediate();
     }
+}
+
+void World::CreateNow(Behaviour& b) {
+    if (b.created_ || !b.gameObject().activeInHierarchy_) return;
+    ++activationWalks_;
+    Activate(b);
+    --activationWalks_;
+    FlushDeferredImmediate();
 }
 
 void World::Activate(Behaviour& b) {

@@ -68,7 +68,16 @@ public:
     const WorldOptions& options() const { return options_; }
 
     // Frame loop -------------------------------------------------------------
+    // A measured frame longer than this is a stall (the process was stopped, the
+    // machine slept, a device call blocked), not play.
+    static constexpr float kLongFrameSeconds = 1.f;
+
+    // Steps by exactly `frameSeconds` (tests and tools ask for what they mean).
     void Step(float frameSeconds);
+    // Steps by a frame length measured on a real clock. A frame that took over
+    // kLongFrameSeconds counts as one normal frame (options().frameSeconds), so a
+    // stall never fast-forwards a run; a shorter one is capped at `maxSeconds`.
+    void StepMeasured(float measuredSeconds, float maxSeconds);
     void Step() { Step(options_.frameSeconds); }
     void RunFrames(int frames);
     // Steps fixed frames until `seconds` of real frame time have passed.
@@ -138,6 +147,11 @@ public:
         World& world_;
     };
     bool building() const { return buildDepth_ > 0; }
+    // Runs the creation and enable hooks of `b` now, even inside a build: for a
+    // service made on demand, which has no builder's fields to wait for and
+    // whose caller needs it working before the build ends. Does nothing for a
+    // behaviour already created, or one on an inactive object.
+    void CreateNow(Behaviour& b);
 
     // Subsystems -------------------------------------------------------------
     TimeState& time() { return time_; }
@@ -259,7 +273,6 @@ private:
     void FlushDeferredImmediate();
 
     WorldOptions options_;
-    World* previous_;
     TimeState time_;
     RandomSource random_;
     MainThreadQueue mainThread_;

@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
@@ -97,6 +98,20 @@ void Input::OnFocusLost() {
     for (int id : ids) OnPointerCancel(id);
 }
 
+void Input::OnScroll(Vec2 notches) {
+    // A driver that reports garbage must not throw a list to infinity.
+    if (!std::isfinite(notches.x) || !std::isfinite(notches.y)) return;
+    scrollArrived_ += notches;
+}
+
+bool Input::Focused() const {
+    return focused_;
+}
+
+void Input::SetFocused(bool focused) {
+    focused_ = focused;
+}
+
 void Input::SetScreenSize(int width, int height) {
     if (width < 1 || height < 1) {
         Log::Error("Input::SetScreenSize(" + std::to_string(width) + ", " + std::to_string(height) +
@@ -139,6 +154,8 @@ void Input::BeginFrame() {
     });
     for (Switch& s : keys_) s.wentDown = s.wentUp = false;
     for (Switch& s : buttons_) s.wentDown = s.wentUp = false;
+    scrollDelta_ = scrollArrived_;
+    scrollArrived_ = Vec2(0.f);
 
     working_.swap(arrived_);
     arrived_.clear();
@@ -300,6 +317,9 @@ bool Input::GetMouseButtonUp(int button) {
 }
 Vec2 Input::mousePosition() {
     return Current().mousePosition_;
+}
+Vec2 Input::mouseScrollDelta() {
+    return Current().scrollDelta_;
 }
 
 bool Input::GetKey(Key key) {

@@ -27,6 +27,15 @@
 //   Ended       it was lifted; position is where, delta the last bit of movement
 //   Canceled    the system took it away; like Ended, but no tap
 //
+// The mouse wheel: OnScroll adds up every notch that arrives before a frame; the
+// frame shows the sum as mouseScrollDelta (y up is the wheel turned away from
+// the player, x right a sideways tilt) and the next frame starts from zero.
+// mousePosition is where the pointer hovers, so the wheel acts on what is under it.
+//
+// Focus: Focused() is false while the window has lost the keyboard or is
+// minimised (the window says so through SetFocused); true by default and in
+// headless worlds.
+//
 // Data: one small record per finger that is down, a bit triple (held, went down,
 // went up) per key and mouse button, and two event vectors (arrived, waiting) that
 // keep their capacity, so a frame allocates nothing once the game is running.
@@ -71,8 +80,13 @@ class Input final : public WorldService {
     // The window lost the keyboard and pointer: every key and button comes up and
     // every finger is canceled, so nothing stays stuck down.
     void OnFocusLost();
+    // Wheel notches (fractions from a touchpad); they add up until the next frame.
+    void OnScroll(Vec2 notches);
     // Takes effect at once. Sizes below 1 pixel are refused with an error.
     void SetScreenSize(int width, int height);
+
+    bool Focused() const;
+    void SetFocused(bool focused);
 
     // A window-system position (origin top-left, y down) in input coordinates.
     Vec2 FromTopLeft(Vec2 topLeftPixels) const;
@@ -94,6 +108,8 @@ class Input final : public WorldService {
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vec2 mousePosition();
+    // This frame's wheel notches (zero when the wheel did not turn).
+    static Vec2 mouseScrollDelta();
     static bool GetKey(Key key);
     static bool GetKeyDown(Key key);
     static bool GetKeyUp(Key key);
@@ -163,6 +179,9 @@ class Input final : public WorldService {
     Switch keys_[kKeyCount];
     Switch buttons_[kMouseButtonCount];
     Vec2 mousePosition_{0.f};
+    Vec2 scrollArrived_{0.f};
+    Vec2 scrollDelta_{0.f};
+    bool focused_ = true;
     int width_ = kDefaultScreenWidth;
     int height_ = kDefaultScreenHeight;
     ScriptedInput script_;

@@ -105,6 +105,14 @@ ScriptedInput& ScriptedInput::Drag(Vec2 from, Vec2 to, int frames, int frameOffs
     return *this;
 }
 
+ScriptedInput& ScriptedInput::Wheel(Vec2 at, Vec2 notches, int frameOffset) {
+    // `from` carries the notches: a wheel step has no start to move from.
+    Step step = MakeStepAt(FrameAt(frameOffset, "Wheel"), StepKind::Wheel, 0, at);
+    step.from = notches;
+    Schedule(step);
+    return *this;
+}
+
 ScriptedInput& ScriptedInput::KeyDown(Key key, int frameOffset) {
     Schedule(MakeStep(FrameAt(frameOffset, "KeyDown"), StepKind::KeyDown, static_cast<int>(key)));
     return *this;
@@ -173,6 +181,10 @@ void ScriptedInput::Emit(Step& step) {
             break;
         case StepKind::KeyUp:
             input_.OnKey(static_cast<Key>(step.id), false);
+            break;
+        case StepKind::Wheel:
+            input_.OnPointerMove(Input::kMousePointer, step.to);
+            input_.OnScroll(step.from);
             break;
     }
 }

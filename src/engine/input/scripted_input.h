@@ -48,6 +48,10 @@ class ScriptedInput {
     ScriptedInput& Drag(Vec2 from, Vec2 to, int frames, int frameOffset = 0,
                         int fingerId = kFinger);
 
+    // The mouse hovers at `at` and its wheel turns by `notches` (y up: away
+    // from the player), in one frame.
+    ScriptedInput& Wheel(Vec2 at, Vec2 notches, int frameOffset = 0);
+
     ScriptedInput& KeyDown(Key key, int frameOffset = 0);
     ScriptedInput& KeyUp(Key key, int frameOffset = 0);
     // Down at the offset, up `holdFrames` frames later.
@@ -63,7 +67,7 @@ class ScriptedInput {
     void Feed(int64_t frame);
 
   private:
-    enum class StepKind : uint8_t { Down, Move, Up, KeyDown, KeyUp };
+    enum class StepKind : uint8_t { Down, Move, Up, KeyDown, KeyUp, Wheel };
     struct Step {
         int64_t frame = 0;
         uint64_t order = 0;  // scheduling order: ties in a frame go first come, first fed

@@ -7,6 +7,35 @@
 
 namespace engine {
 
+#if CHROMA_SINGLE_THREAD
+// A build without threads (the browser) raises the networks' events on the
+// calling thread, inside the frame that hands them over: still through the
+// main-thread queue, so the adapters' hand-over is the same code.
+AdSdkWorker::AdSdkWorker() : threadId_(std::this_thread::get_id()) {}
+
+AdSdkWorker::~AdSdkWorker() { Stop(); }
+
+bool AdSdkWorker::RunAndWait(std::vector<std::function<void()>>& jobs) {
+    if (stopping_) return false;
+    for (auto& job : jobs) {
+        try {
+            if (job) job();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("An ad network event handler threw: ") + e.what());
+        } catch (...) {
+            Log::Error("An ad network event handler threw");
+        }
+    }
+    return true;
+}
+
+void AdSdkWorker::Stop() {
+    stopping_ = true;
+    stopped_ = true;
+}
+
+void AdSdkWorker::Loop() { (void)batch_; }
+#else
 AdSdkWorker::AdSdkWorker() : thread_([this] { Loop(); }) { threadId_ = thread_.get_id(); }
 
 AdSdkWorker::~AdSdkWorker() { Stop(); }
@@ -53,5 +82,6 @@ void AdSdkWorker::Loop() {
         done_.notify_one();
     }
 }
+#endif
 
 }  // namespace engine

@@ -9,6 +9,9 @@
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web/browser.h"
+#endif
 
 extern char** environ;
 
@@ -67,6 +70,9 @@ void Device::Vibrate(int milliseconds) {
     if (self.vibrations_.size() >= kKeptVibrations) self.vibrations_.erase(self.vibrations_.begin());
     self.vibrations_.push_back(milliseconds);
     Log::Info("Vibrate " + std::to_string(milliseconds) + " ms");
+#if defined(__EMSCRIPTEN__)
+    if (self.launchBrowser_) browser::Vibrate(milliseconds);
+#endif
 }
 
 bool Device::IsSafeHttpsUrl(std::string_view url) {
@@ -96,8 +102,14 @@ bool Device::OpenUrl(std::string_view url) {
     auto& self = Here();
     self.openedUrls_.emplace_back(url);
     if (!self.launchBrowser_) return true;
-    // The address is one argument of xdg-open; no shell sees it.
     std::string arg(url);
+#if defined(__EMSCRIPTEN__)
+    // In a page the address opens in a new tab, as an address (never as script).
+    if (browser::OpenInNewTab(arg)) return true;
+    Log::Warning("The browser did not open a tab for " + arg);
+    return false;
+#else
+    // The address is one argument of xdg-open; no shell sees it.
     char prog[] = "xdg-open";
     char* argv[] = {prog, arg.data(), nullptr};
     pid_t pid = 0;
@@ -107,6 +119,7 @@ bool Device::OpenUrl(std::string_view url) {
         return false;
     }
     return true;
+#endif
 }
 
 std::string Device::ApplicationIdentifier() { return Here().identifier_; }

@@ -20,7 +20,11 @@
 // what is drawn on high-density screens too. Keys map onto engine::Key
 // (others are dropped); losing focus lifts everything (Input::OnFocusLost).
 // F11 toggles fullscreen. Input's screen size follows the framebuffer, so
-// canvases keep their layout when the window is resized.
+// canvases keep their layout when the window is resized: it is set before
+// each step and again right before each draw, so a frame is always laid out
+// for the size it is drawn at. The mouse wheel goes to Input::OnScroll. Focus
+// loss and minimising make Input::Focused() false (and lift every key and
+// finger); regaining focus or restoring makes it true again.
 //
 // Hidden windows (visible = false) draw into an offscreen framebuffer of
 // width x height, for screenshots, tests and benchmarks: a hidden GLFW window
@@ -90,6 +94,9 @@ class Window {
     bool closeRequested() const;
     void ToggleFullscreen();
     bool fullscreen() const;
+    // A new drawing size: a hidden window's offscreen picture is remade at
+    // it, a shown window asks the window system (ignored in fullscreen).
+    void SetSize(int width, int height);
 
     // The drawing size in pixels.
     int width() const;

@@ -111,6 +111,11 @@ struct Window::Impl {
     std::optional<std::chrono::steady_clock::time_point> lastFrame;
     bool closeRequested = false;
     bool fullscreen = false;
+    // What the window system last said; Input hears both as one Focused().
+    bool hasFocus = true;
+    bool iconified = false;
+    // The size of the last picture drawn.
+    int drawnWidth = 0, drawnHeight = 0;
     int windowedX = 0, windowedY = 0, windowedWidth = 0, windowedHeight = 0;
 
     ~Impl() {
@@ -188,9 +193,25 @@ struct Window::Impl {
             if (Input* input = self->PollingInput())
                 if (auto mapped = MapKey(key)) input->OnKey(*mapped, action == GLFW_PRESS);
         });
+        glfwSetScrollCallback(glfw, [](GLFWwindow* w, double x, double y) {
+            auto* self = static_cast<Impl*>(glfwGetWindowUserPointer(w));
+            if (Input* input = self->PollingInput()) input->OnScroll(Vec2(float(x), float(y)));
+        });
         glfwSetWindowFocusCallback(glfw, [](GLFWwindow* w, int focused) {
             auto* self = static_cast<Impl*>(glfwGetWindowUserPointer(w));
-            if (Input* input = self->PollingInput(); input && !focused) input->OnFocusLost();
+            self->hasFocus = focused == GLFW_TRUE;
+            Input* input = self->PollingInput();
+            if (!input) return;
+            if (!focused) input->OnFocusLost();
+            input->SetFocused(self->hasFocus && !self->iconified);
+        });
+        glfwSetWindowIconifyCallback(glfw, [](GLFWwindow* w, int iconified) {
+            auto* self = static_cast<Impl*>(glfwGetWindowUserPointer(w));
+            self->iconified = iconified == GLFW_TRUE;
+            Input* input = self->PollingInput();
+            if (!input) return;
+            if (self->iconified) input->OnFocusLost();
+            input->SetFocused(self->hasFocus && !self->iconified);
         });
     }
 
@@ -215,13 +236,31 @@ struct Window::Impl {
         glfwSwapInterval(options.vsync ? 1 : 0);
     }
 
-    void Draw(World& world) {
+    // Draws at the size the window has now, and lays the UI out for that same
+    // size first: a resize that arrived since the step is drawn at its new
+    // size, never as the old layout stretched or cut into the new frame.
+    // False when there is nothing to draw into (minimised).
+    bool Draw(World& world) {
+        const int w = Width(), h = Height();
+        if (w < 1 || h < 1) return false;
+        if (Input* input = world.FindService<Input>()) input->SetScreenSize(w, h);
         MakeCurrent();
         if (target)
             target->Bind();
         else
             GlRenderTarget::BindDefault();
-        renderer->Draw(world, Width(), Height());
+        renderer->Draw(world, w, h);
+        drawnWidth = w, drawnHeight = h;
+        return true;
+    }
+
+    void Resize(int w, int h) {
+        if (target) {
+            MakeCurrent();
+            target = std::make_unique<GlRenderTarget>(w, h, GlCaps::Query(nullptr, false).depth24);
+        } else if (glfw && !fullscreen) {
+            glfwSetWindowSize(glfw, w, h);
+        }
     }
 };
 
@@ -339,11 +378,9 @@ bool Window::RunFrame(World& world) {
     }
     const auto now = std::chrono::steady_clock::now();
     float seconds = world.options().frameSeconds;
-    if (m.lastFrame)
-        seconds = std::min(std::chrono::duration<float>(now - *m.lastFrame).count(),
-                           m.options.maxFrameSeconds);
+    if (m.lastFrame) seconds = std::chrono::duration<float>(now - *m.lastFrame).count();
     m.lastFrame = now;
-    world.Step(seconds);
+    world.StepMeasured(seconds, m.options.maxFrameSeconds);
     if (world.hasQuit()) return false;
     DrawFrame(world);
     return true;
@@ -356,16 +393,23 @@ void Window::Run(World& world) {
 
 void Window::DrawFrame(World& world) {
     Impl& m = *impl_;
-    if (m.Width() < 1 || m.Height() < 1) return;  // minimised
-    m.Draw(world);
+    if (!m.Draw(world)) return;  // minimised
     if (m.glfw && !m.target) glfwSwapBuffers(m.glfw);
 }
 
 GlImage Window::Capture(World& world) {
     Impl& m = *impl_;
-    if (m.Width() < 1 || m.Height() < 1) return {};
-    m.Draw(world);
-    return GlImage::ReadFramebuffer(m.Width(), m.Height());
+    if (!m.Draw(world)) return {};
+    return GlImage::ReadFramebuffer(m.drawnWidth, m.drawnHeight);
+}
+
+void Window::SetSize(int width, int height) {
+    if (width < 1 || height < 1) {
+        Log::Error("Window::SetSize(" + std::to_string(width) + ", " + std::to_string(height) +
+                   ") refused: each side needs at least 1 pixel");
+        return;
+    }
+    impl_->Resize(width, height);
 }
 
 bool Window::SaveScreenshot(World& world, const std::string& path, std::string* error) {

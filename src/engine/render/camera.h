@@ -37,6 +37,17 @@ class Camera final : public Component {
     float farClipPlane = 1000.f;
     CameraClear clearFlags = CameraClear::Skybox;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.f};
+    // The widest shape (width / height) the scene is shown in: on a wider
+    // screen the renderer draws it in a column of this shape, full height, in
+    // the middle, and the sky (or the background colour) fills the sides. The
+    // sides continue the column's view exactly (same field of view, square
+    // pixels), so the sky runs through without a seam. 0: the whole screen.
+    float maxAspect = 0.f;
+
+    // The aspect the scene is drawn at on a screen of `screenAspect`.
+    float ColumnAspect(float screenAspect) const {
+        return maxAspect > 0.f && screenAspect > maxAspect ? maxAspect : screenAspect;
+    }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled) { enabled_ = enabled; }

@@ -13,9 +13,9 @@
 namespace engine {
 namespace {
 
-constexpr std::array<const char*, 14> kNames = {"play",  "lock",  "gear",   "cart",    "trophy",
+constexpr std::array<const char*, 15> kNames = {"play",  "lock",  "gear",   "cart",    "trophy",
                                                 "gift",  "music", "sound",  "vibrate", "close",
-                                                "video", "home",  "replay", "?"};
+                                                "video", "home",  "replay", "symbols", "?"};
 
 float Circle(Vec2 p, Vec2 c, float r) {
     return glm::length(p - c) - r;
@@ -57,6 +57,12 @@ float Union(std::initializer_list<float> ds) {
 }
 float Cut(float shape, float hole) {
     return std::max(shape, -hole);
+}
+
+// The three ball colours' symbols side by side: bar, ring, triangle.
+float Symbols(Vec2 p) {
+    return Union({Box(p, {-0.66f, 0.f}, {0.26f, 0.09f}, 0.03f), Ring(p, {0.f, 0.f}, 0.22f, 0.07f),
+                  Convex(p, {{0.38f, -0.24f}, {0.65f, 0.26f}, {0.92f, -0.24f}})});
 }
 
 float Play(Vec2 p) {
@@ -206,7 +212,7 @@ Shape ShapeOf(std::string_view name) {
                                         {"cart", Cart},    {"trophy", Trophy}, {"gift", Gift},
                                         {"music", Music},  {"sound", Sound},   {"vibrate", Vibrate},
                                         {"close", Close},  {"video", Video},   {"home", Home},
-                                        {"replay", Replay}};
+                                        {"replay", Replay}, {"symbols", Symbols}};
     for (const Entry& e : kShapes)
         if (e.name == name) return e.shape;
     return Fallback;

@@ -3,11 +3,14 @@
 // game allocates nothing here once warm).
 #include "engine/render/gl_renderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/render/gl_caps.h"
 #include "engine/render/gl_effect_pass.h"
 #include "engine/render/gl_quad_indices.h"
@@ -71,7 +74,13 @@ void GlRenderer::Impl::Scene(World& world, int width, int height) {
     options.aspect = float(width) / float(height);
     CollectRenderables(world, m.list, options);
     m.stats.scene = m.list.stats;
-    m.scene.Draw(m.list, width, height, m.frame, m.stats);
+    int columnX = 0, columnWidth = width;
+    if (m.list.camera) {
+        const float aspect = m.list.camera->ColumnAspect(options.aspect);
+        columnWidth = std::clamp(int(std::lround(float(height) * aspect)), 1, width);
+        columnX = (width - columnWidth) / 2;
+    }
+    m.scene.Draw(m.list, width, height, columnX, columnWidth, m.frame, m.stats);
     m.effects.Draw(m.list, m.stats);
 }
 
@@ -89,6 +98,7 @@ void GlRenderer::Impl::Ui(World& world, int width, int height) {
                      "drawing size");
     }
     CollectUi(world, m.uiItems);
+    ApplyPressedLooks(m.uiItems);
     m.ui.Draw(m.uiItems, width, height, m.stats);
 }
 

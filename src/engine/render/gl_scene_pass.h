@@ -31,6 +31,14 @@
 // matrix), so squashed balls, flat coins and boxes under a stretched parent are
 // lit like the surfaces they show.
 //
+// Patterns ("Lit" with "_Pattern" 1 bands, 2 segments, 3 dots, 4 stripes): a second
+// colour "_PatternColor" (its alpha the strength) laid over the main one by
+// a mask worked out per pixel from the mesh's own coordinates, so the
+// pattern sits on the object and turns with it; "_PatternScale" says how
+// many fit across the mesh. Lit like the main colour, without a highlight:
+// the pattern is the finish. Its own program, built when first used. The
+// UI's "Sphere" and "Swatch" pictures draw the same patterns (gl_ui_pass.h).
+//
 // Blend per group: opaque looks write depth; transparent ones blend by alpha
 // without writing depth; "Additive" adds without writing depth. Every look
 // culls back faces (mesh.h's clockwise front faces): a surface meant to show
@@ -60,18 +68,23 @@ class GlScenePass {
     GlScenePass& operator=(const GlScenePass&) = delete;
 
     // Clears the bound framebuffer and draws the list's sky and meshes.
-    void Draw(const RenderList& list, int width, int height, int64_t frame, GlFrameStats& stats);
+    // Clears and paints the sky over all of width x height; the meshes go into
+    // the column from columnX, columnWidth wide (the whole width when the
+    // camera keeps none). Leaves the column as the viewport for the effects.
+    void Draw(const RenderList& list, int width, int height, int columnX, int columnWidth,
+              int64_t frame, GlFrameStats& stats);
 
     bool instancing() const { return instanced_; }
     int batchSize() const { return batchSize_; }
     GlMeshCache& meshes() { return meshes_; }
 
   private:
-    enum Look { kLit, kGlossy, kUnlit, kAdditive, kLookCount };
+    enum Look { kLit, kGlossy, kUnlit, kAdditive, kPatterned, kLookCount };
     struct MeshProgram {
         GlProgram program;
         GLint viewProjection = -1, cameraPosition = -1, fog = -1, toLight = -1, lightColor = -1,
-              ambient = -1, fogColor = -1, emission = -1, highlight = -1, rows = -1, colors = -1;
+              ambient = -1, fogColor = -1, emission = -1, highlight = -1, rows = -1, colors = -1,
+              pattern = -1, patternColor = -1, patternScale = -1;
         int64_t frameUniformsSet = -1;
     };
     struct Instance {
@@ -84,6 +97,8 @@ class GlScenePass {
     };
     static SkyGradient SkyColors(const RenderList& list);
     void DrawSky(const RenderList& list, int width, int height, GlFrameStats& stats);
+    int columnX_ = 0;
+    int columnWidth_ = 0;
     MeshProgram& ProgramFor(Look look);
     void UseProgram(MeshProgram& p, const RenderList& list, int64_t frame);
     void DrawGroupInstanced(const RenderGroup& group, MeshProgram& p, size_t firstInstance,

@@ -51,6 +51,11 @@ varying vec4 v_color;
 varying vec4 v_normal;  // w: fog visibility
 varying vec3 v_half;
 #endif
+#ifdef PATTERN
+uniform vec4 u_patternColor;
+varying vec3 v_local;
+varying vec4 v_accent;
+#endif
 void main() {
 #ifdef INSTANCED
     vec4 r0 = a_row0; vec4 r1 = a_row1; vec4 r2 = a_row2;
@@ -77,7 +82,15 @@ void main() {
     float visibility = u_fog.z > 0.5 ? clamp((u_fog.x - d) * u_fog.y, 0.0, 1.0) : 1.0;
     vec3 rgb = color.rgb;
 #ifdef LIT
-    rgb = rgb * (u_ambient + u_lightColor * max(dot(n, u_toLight), 0.0)) + u_emission;
+    vec3 lighting = u_ambient + u_lightColor * max(dot(n, u_toLight), 0.0);
+    rgb = rgb * lighting + u_emission;
+#endif
+#ifdef PATTERN
+    // The second colour is lit and fogged like the first; the fragment only
+    // picks between the two.
+    v_local = a_position;
+    v_accent = vec4(mix(u_fogColor, u_patternColor.rgb * lighting + u_emission, visibility),
+                    u_patternColor.a);
 #endif
 #ifdef GLOSSY
     v_color = vec4(rgb, color.a);
@@ -103,8 +116,27 @@ uniform vec3 u_highlight;  // the light's colour x glossiness
 varying vec4 v_normal;
 varying vec3 v_half;
 #endif
+#ifdef PATTERN
+// The weight of bands, segments, dots and stripes (one of them is 1).
+uniform vec4 u_pattern;
+// How many fit across a unit of the mesh.
+uniform float u_patternScale;
+varying vec3 v_local;
+varying vec4 v_accent;
+#endif
 void main() {
-#ifdef GLOSSY
+#ifdef PATTERN
+    // Bands across the height, segments round the vertical axis, dots where
+    // the surface passes near the corners of a grid of cells, stripes along z.
+    vec3 q = v_local * u_patternScale;
+    float bands = step(0.5, fract(q.y + 0.25));
+    float segments = step(0.5, fract(atan(v_local.x, v_local.z) * 0.1591549 * u_patternScale));
+    vec3 cell = fract(q + 0.5) - 0.5;
+    float dots = step(dot(cell, cell), 0.1);
+    float stripes = step(0.5, fract(q.x + 0.25));
+    float m = dot(u_pattern, vec4(bands, segments, dots, stripes)) * v_accent.a;
+    gl_FragColor = vec4(mix(v_color.rgb, v_accent.rgb, m), v_color.a);
+#elif defined(GLOSSY)
     float s = max(dot(v_normal.xyz, v_half), 0.0);
     s *= s; s *= s; s *= s; s *= s; s *= s;  // ^32
     vec3 rgb = v_color.rgb + u_highlight * (s * step(0.0, dot(v_normal.xyz, u_toLight)));
@@ -141,6 +173,10 @@ void main() {
     gl_FragColor = vec4(v_color, 1.0);
 }
 )";
+
+constexpr const char* kPatternProperty = "_Pattern";
+constexpr const char* kPatternScaleProperty = "_PatternScale";
+constexpr const char* kPatternColorProperty = "_PatternColor";
 
 constexpr int kSkyColumns = 4;
 constexpr int kSkyRows = 24;
@@ -182,8 +218,10 @@ GlScenePass::GlScenePass(const GlCaps& caps, bool allowInstancing) : caps_(caps)
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(float)), corners.data(),
                  GL_STATIC_DRAW);
     glGenBuffers(1, &instanceBuffer_);
-    // Every look now, so that a shader the driver refuses fails at start-up, not mid-run.
-    for (int look = 0; look < kLookCount; ++look) ProgramFor(Look(look));
+    // Every look the default skins use now, so that a shader the driver
+    // refuses fails at start-up, not mid-run. Patterned skins are bought ones:
+    // their program is built when a run first shows one.
+    for (int look = 0; look < kPatterned; ++look) ProgramFor(Look(look));
 }
 
 GlScenePass::~GlScenePass() {
@@ -196,10 +234,12 @@ GlScenePass::MeshProgram& GlScenePass::ProgramFor(Look look) {
     if (p.program.built()) return p;
     std::string defines = instanced_ ? "#define INSTANCED 1\n"
                                      : "#define MAX_BATCH " + std::to_string(batchSize_) + "\n";
-    if (look == kLit || look == kGlossy) defines += "#define LIT 1\n";
+    if (look == kLit || look == kGlossy || look == kPatterned) defines += "#define LIT 1\n";
+    if (look == kPatterned) defines += "#define PATTERN 1\n";
     if (look == kGlossy) defines += "#define GLOSSY 1\n";
     if (look == kAdditive) defines += "#define ADDITIVE 1\n";
-    static const char* const kNames[kLookCount] = {"Lit", "Lit glossy", "Unlit", "Additive"};
+    static const char* const kNames[kLookCount] = {"Lit", "Lit glossy", "Unlit", "Additive",
+                                                   "Lit patterned"};
     const std::string name =
         std::string(kNames[look]) + (instanced_ ? " (instanced)" : " (batched)");
     if (instanced_)
@@ -219,6 +259,9 @@ GlScenePass::MeshProgram& GlScenePass::ProgramFor(Look look) {
     p.highlight = p.program.Uniform("u_highlight");
     p.rows = p.program.Uniform("u_rows");
     p.colors = p.program.Uniform("u_colors");
+    p.pattern = p.program.Uniform("u_pattern");
+    p.patternColor = p.program.Uniform("u_patternColor");
+    p.patternScale = p.program.Uniform("u_patternScale");
     return p;
 }
 
@@ -239,8 +282,10 @@ void GlScenePass::UseProgram(MeshProgram& p, const RenderList& list, int64_t fra
     SetColor3(p.fogColor, list.fogColor);
 }
 
-void GlScenePass::Draw(const RenderList& list, int width, int height, int64_t frame,
-                       GlFrameStats& stats) {
+void GlScenePass::Draw(const RenderList& list, int width, int height, int columnX,
+                       int columnWidth, int64_t frame, GlFrameStats& stats) {
+    columnX_ = columnX;
+    columnWidth_ = columnWidth;
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -277,6 +322,7 @@ void GlScenePass::Draw(const RenderList& list, int width, int height, int64_t fr
                      instances_.data(), GL_STREAM_DRAW);
     }
 
+    glViewport(columnX_, 0, columnWidth_, height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
@@ -286,7 +332,10 @@ void GlScenePass::Draw(const RenderList& list, int width, int height, int64_t fr
         const Material& look = *g.material;
         const std::string& shader = look.shader();
         const float gloss = Clamp01(look.GetFloat("_Glossiness", 0.f));
-        const Look kind = shader == "Lit"        ? (gloss > 0.f ? kGlossy : kLit)
+        const int pattern = int(look.GetFloat(kPatternProperty, 0.f));
+        const Look kind = shader == "Lit"        ? (pattern >= 1 && pattern <= 4 ? kPatterned
+                                                    : gloss > 0.f                ? kGlossy
+                                                                                 : kLit)
                           : shader == "Additive" ? kAdditive
                                                  : kUnlit;
         // Before the first look that writes no depth: the sky must not cover it.
@@ -316,6 +365,13 @@ void GlScenePass::Draw(const RenderList& list, int width, int height, int64_t fr
         SetColor3(p.emission, emission);
         if (kind == kGlossy)
             SetColor3(p.highlight, (list.light ? list.lightColor : Color::Black()) * gloss);
+        if (kind == kPatterned) {
+            glUniform4f(p.pattern, pattern == 1 ? 1.f : 0.f, pattern == 2 ? 1.f : 0.f,
+                        pattern == 3 ? 1.f : 0.f, pattern == 4 ? 1.f : 0.f);
+            glUniform1f(p.patternScale, look.GetFloat(kPatternScaleProperty, 4.f));
+            const Color c = look.GetColor(kPatternColorProperty, Color::White());
+            glUniform4f(p.patternColor, c.r, c.g, c.b, c.a);
+        }
         if (instanced_)
             DrawGroupInstanced(g, p, g.first, frame, stats);
         else
@@ -364,6 +420,8 @@ void GlScenePass::DrawSky(const RenderList& list, int width, int height, GlFrame
     }
     if (!any) return;
 
+    // The whole screen: beside a portrait column the sky is what fills the sides.
+    glViewport(0, 0, width, height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -391,6 +449,7 @@ void GlScenePass::DrawSky(const RenderList& list, int width, int height, GlFrame
     }
     glDisableVertexAttribArray(0);
     glDepthMask(GL_TRUE);
+    glViewport(columnX_, 0, columnWidth_, height);
 }
 
 void GlScenePass::DrawGroupInstanced(const RenderGroup& g, MeshProgram&, size_t firstInstance,

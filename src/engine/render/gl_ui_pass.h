@@ -52,7 +52,7 @@ class GlUiPass {
     const GlUiAtlas& atlas() const { return *atlas_; }
 
   private:
-    enum Kind { kTexture = 0, kRoundedRect, kCircle, kRing, kStar, kCoin, kDisc, kKindCount };
+    enum Kind { kTexture = 0, kRoundedRect, kCircle, kRing, kStar, kCoin, kDisc, kSphere, kSwatch, kKindCount };
     // Text, plain, then a shape program per kind, without and with a radial fill.
     enum { kText, kPlain, kFirstShape, kProgramCount = kFirstShape + 2 * kKindCount };
     static int ShapeProgram(int kind, bool radial) {

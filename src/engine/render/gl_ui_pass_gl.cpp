@@ -129,6 +129,21 @@ float Star(vec2 p, float r) {
     return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
 }
 
+#if KIND >= 7
+// The scene's patterns (gl_scene_pass_gl.cpp), on a point in mesh units:
+// 1 bands, 2 segments, 3 dots, 4 stripes.
+vec3 Patterned(vec3 base, vec4 accent, vec3 local, float pattern, float scale) {
+    vec3 q = local * scale;
+    vec3 cell = fract(q + 0.5) - 0.5;
+    float m = pattern < 0.5 ? 0.0
+            : pattern < 1.5 ? step(0.5, fract(q.y + 0.25))
+            : pattern < 2.5 ? step(0.5, fract(atan(local.x, local.z) * 0.1591549 * scale))
+            : pattern < 3.5 ? step(dot(cell, cell), 0.1)
+                            : step(0.5, fract(q.x + 0.25));
+    return mix(base, accent.rgb, m * accent.a);
+}
+#endif
+
 void main() {
     vec2 p = v_geometry.xy;
     vec2 h = v_geometry.zw;
@@ -154,9 +169,28 @@ void main() {
     float d = Round(l2, radius);
     float ring = max(Round(l2, 0.81 * radius), -Round(l2, 0.67 * radius));
     color = mix(color, v_accent, clamp(0.5 - ring, 0.0, 1.0));
-#else
+#elif KIND == 6
     float d = max(Round(l2, radius), -Round(l2, 0.06 * radius));
     color = mix(color, v_accent, clamp(0.5 - Round(l2, max(v_params.y, 0.01) * radius), 0.0, 1.0));
+#elif KIND == 7
+    // A ball as the run shows one: the point of a unit-diameter sphere under
+    // each pixel, facing the viewer at -z, lit from above, patterned as the
+    // scene's patterned look (v_params.y the pattern, z its scale).
+    float d = Round(l2, radius);
+    vec2 u = p / radius;
+    vec3 n = vec3(u, -sqrt(max(1.0 - dot(u, u), 0.0)));
+    color.rgb = Patterned(color.rgb, v_accent, n * 0.5, v_params.y, v_params.z);
+    float lambert = max(dot(n, vec3(-0.32, 0.71, -0.62)), 0.0);
+    float shine = pow(max(dot(n, vec3(-0.2, 0.45, -0.87)), 0.0), 24.0);
+    color.rgb = color.rgb * (0.55 + 0.6 * lambert) + vec3(0.35 * shine);
+#else
+    // A road piece from above: the mesh's x across, its z up the picture.
+    vec2 r = vec2(min(0.18 * min(h.x, h.y), radius));
+    vec2 q = max(abs(p) - (h - r), 0.0);
+    float d = q.x > 0.0 && q.y > 0.0 ? Round(dot(q, q), max(r.x, 0.001))
+                                     : max(abs(p.x) - h.x, abs(p.y) - h.y);
+    vec2 m = p / max(h, vec2(0.5)) * 5.0;
+    color.rgb = Patterned(color.rgb, v_accent, vec3(m.x, 0.0, m.y), v_params.y, v_params.z);
 #endif
     float coverage = clamp(0.5 - d, 0.0, 1.0);
 #endif
@@ -343,6 +377,14 @@ void GlUiPass::AddImage(const UiDrawItem& item, const Image& image) {
             break;
         case ImageShape::Disc:
             q.kind = kDisc, q.parameter = Clamp01(sprite.thickness);
+            break;
+        case ImageShape::Sphere:
+        case ImageShape::Swatch:
+            q.kind = sprite.shape == ImageShape::Sphere ? kSphere : kSwatch;
+            if (sprite.shape == ImageShape::Sphere) q.box = CentredSquare(item.rect);
+            // Pictures take no radial fill: its start angle carries the scale.
+            q.parameter = float(int(sprite.pattern));
+            q.radialStart = sprite.patternScale;
             break;
         case ImageShape::Icon: {
             q.kind = kTexture;

@@ -5,7 +5,8 @@
 // look takes a copy (MeshRenderer::material(), see mesh_renderer.h).
 //
 // Shaders the renderer knows (data files may name only these):
-//   "Lit"       opaque, lit by the directional light and the ambient, fogged
+//   "Lit"       opaque, lit by the directional light and the ambient, fogged;
+//               optionally patterned ("_Pattern", see gl_scene_pass.h)
 //   "Unlit"     the colour as is, fogged
 //   "Sky"       the sky: "_BottomColor" at and below the horizon, blending to
 //               "_TopColor" at the zenith, times "_Tint"

@@ -14,9 +14,17 @@
 // body and a glow over it). material() and sharedMaterial() are slot 0.
 //
 // Enabled: a disabled renderer draws nothing; its object stays active.
+//
+// Marks: a renderer may carry a small second shape drawn with it (a symbol on
+// a ball), picked by a key from the render settings' marks (see
+// render_settings.h). markKey names it; with markByTag and no markKey, the
+// object's tag does. The mark follows the renderer: it is culled with it,
+// hidden when it is disabled, and placed by markPlacement in the object's
+// own space.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -31,6 +39,11 @@ class MeshRenderer final : public Component {
     // Above 1 keeps the finer levels of detail farther away; below 1 drops
     // them sooner (see RenderOptions::lodDistances).
     float lodBias = 1.f;
+
+    // The mark drawn with this renderer (see above).
+    bool markByTag = false;
+    std::string markKey;
+    Mat4 markPlacement{1.f};
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled) { enabled_ = enabled; }

@@ -108,8 +108,25 @@ bool SameGroup(const RenderGroup& g, const RenderItem& item, const RenderItem& f
            (g.material == item.material || g.material->SameLookApartFromColor(*item.material));
 }
 
+RenderItem ItemOf(const Mat4& world, const Mesh& mesh, const Material& m, const MeshRenderer& r,
+                  float distance, int lod, int slot) {
+    RenderItem item;
+    item.world = world;
+    item.color = m.color();
+    item.renderer = &r;
+    item.mesh = &mesh;
+    item.material = &m;
+    item.distance = distance;
+    item.lod = lod;
+    item.materialSlot = slot;
+    item.queue = m.renderQueue();
+    item.transparent = m.transparent() || item.queue >= kFirstSortedQueue;
+    item.batchKey = m.BatchKey();
+    return item;
+}
+
 void AddRenderer(MeshRenderer& r, const CullView* view, const RenderOptions& options,
-                 RenderList& out) {
+                 const RenderSettings& settings, RenderList& out) {
     RenderStats& s = out.stats;
     const int slots = r.materialCount();
     bool complete = r.mesh != nullptr && slots > 0;
@@ -145,22 +162,15 @@ void AddRenderer(MeshRenderer& r, const CullView* view, const RenderOptions& opt
     }
     ++s.visible;
     const Mesh& mesh = r.mesh->Lod(lod);
-    for (int i = 0; i < slots; ++i) {
-        const Material* m = r.drawnMaterial(i);
-        RenderItem item;
-        item.world = world;
-        item.color = m->color();
-        item.renderer = &r;
-        item.mesh = &mesh;
-        item.material = m;
-        item.distance = distance;
-        item.lod = lod;
-        item.materialSlot = i;
-        item.queue = m->renderQueue();
-        item.transparent = m->transparent() || item.queue >= kFirstSortedQueue;
-        item.batchKey = m->BatchKey();
-        out.items.push_back(item);
-    }
+    for (int i = 0; i < slots; ++i)
+        out.items.push_back(ItemOf(world, mesh, *r.drawnMaterial(i), r, distance, lod, i));
+    // The mark is culled with its renderer: it lies on or just off its surface.
+    const std::string_view key =
+        !r.markKey.empty() ? std::string_view(r.markKey)
+                           : (r.markByTag ? std::string_view(r.gameObject().tag) : std::string_view());
+    if (const RenderSettings::Mark* mark = settings.FindMark(key))
+        out.items.push_back(ItemOf(world * r.markPlacement, *mark->mesh, *mark->material, r,
+                                   distance, 0, slots));
 }
 
 void CutGroups(RenderList& out) {
@@ -230,7 +240,8 @@ void CollectRenderables(World& world, RenderList& out, const RenderOptions& opti
     CullView view;
     if (out.camera) {
         const Camera& cam = *out.camera;
-        const float aspect = options.aspect > 0.f ? options.aspect : 1.f;
+        // A camera that keeps a portrait column sees (and culls) by the column's shape.
+        const float aspect = cam.ColumnAspect(options.aspect > 0.f ? options.aspect : 1.f);
         out.view = cam.ViewMatrix();
         out.projection = cam.ProjectionMatrix(aspect);
         out.viewProjection = out.projection * out.view;
@@ -238,11 +249,12 @@ void CollectRenderables(World& world, RenderList& out, const RenderOptions& opti
         out.clearColor = cam.backgroundColor;
         if (cam.clearFlags == CameraClear::Skybox) out.skybox = settings.skybox.get();
         view =
-            CullView::FromCamera(cam, options.aspect, settings.fog ? settings.fogEndDistance : 0.f);
+            CullView::FromCamera(cam, options.aspect > 0.f ? aspect : 0.f,
+                                 settings.fog ? settings.fogEndDistance : 0.f);
     }
 
     for (MeshRenderer* r : out.scratchRenderers)
-        AddRenderer(*r, out.camera ? &view : nullptr, options, out);
+        AddRenderer(*r, out.camera ? &view : nullptr, options, settings, out);
     CutGroups(out);
 
     for (ParticleSystem* p : out.scratchParticles) {

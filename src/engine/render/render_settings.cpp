@@ -23,6 +23,13 @@ RenderSettings& RenderSettings::Current() {
     return World::Current().Service<RenderSettings>();
 }
 
+const RenderSettings::Mark* RenderSettings::FindMark(std::string_view key) const {
+    if (!showMarks || key.empty()) return nullptr;
+    for (const Mark& m : marks)
+        if (m.key == key && m.mesh && m.material) return &m;
+    return nullptr;
+}
+
 Color RenderSettings::SkyHorizonColor() const {
     if (!skybox) return kNoSkyAmbient;
     return Opaque(skybox->GetColor(kBottomColor) * skybox->GetColor(kTint));

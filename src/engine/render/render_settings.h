@@ -14,13 +14,22 @@
 // view):  visibility = clamp((fogEndDistance - d) / (fogEndDistance -
 // fogStartDistance), 0, 1), colour = mix(fogColor(), surface, visibility).
 // With fog on, the render list culls what lies wholly beyond fogEndDistance.
+//
+// Marks: shapes keyed by name that renderers asking for a key draw with them
+// (MeshRenderer::markKey / markByTag), in the renderer's markPlacement. With
+// showMarks off, or no mark of a renderer's key, nothing extra is drawn. A
+// renderer's key is compared with the few marks in order, so keep them few.
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/world_service.h"
 #include "engine/math/color.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 
 namespace engine {
 
@@ -49,6 +58,16 @@ class RenderSettings final : public WorldService {
     float fogStartDistance = 0.f;
     float fogEndDistance = 300.f;
     std::optional<Color> fogColorOverride;
+
+    struct Mark {
+        std::string key;
+        MeshPtr mesh;
+        MaterialPtr material;
+    };
+    std::vector<Mark> marks;
+    bool showMarks = true;
+    // The mark of `key`, or null (also with showMarks off).
+    const Mark* FindMark(std::string_view key) const;
 
     // As of the last DynamicGIUpdate().
     Color ambientLight() const { return ambient_; }

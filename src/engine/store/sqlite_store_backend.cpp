@@ -9,18 +9,24 @@
 // keeps the rows in the key's b-tree itself: one b-tree walk per upsert, not two.
 //
 // Opening, in order: create the directory; open; read the marker (the first read
-// of the file, where SQLite notices a file that is not a database); switch to WAL
-// with synchronous=NORMAL, which keeps every committed frame through a crash of
-// the game; create the schema inside one transaction when the file is new
-// (empty); prepare every statement; read all rows. A corrupt file, or one that is
-// not our save, is renamed aside and the whole sequence runs once more on a new
-// file. Every key and value reaches SQLite as a bound parameter; the only SQL
-// text is the constant text below.
+// of the file, where SQLite notices a file that is not a database), check that the
+// values table has our two columns, run a quick check of every page and read all
+// rows. Up to here nothing is written, so a file found corrupt or foreign goes
+// aside exactly as it was found; it is renamed and the whole sequence runs once
+// more on a new file. Only then: switch to WAL with synchronous=NORMAL, which
+// keeps every committed frame through a crash of the game; create the schema
+// inside one transaction when the file is new (empty); prepare every statement.
+//
+// When the file cannot be opened for writing, the same reads run on a read-only
+// connection (then an immutable one, which needs no -shm beside the file) and the
+// backend keeps no commits. Every key and value reaches SQLite as a bound
+// parameter; the only SQL text is the constant text below.
 #include "engine/store/sqlite_store_backend.h"
 
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -43,6 +49,24 @@ static_assert(SqliteStoreBackend::kApplicationId == 1129467724 &&
 
 std::string PathText(const std::filesystem::path& path) {
     return path.string();
+}
+
+// A path as the path part of an SQLite "file:" URI: every byte but the
+// unreserved ones and '/' percent-encoded, so that '?', '#' or '%' in a folder
+// name stay part of the name.
+std::string UriPath(const std::filesystem::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : std::filesystem::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
 }
 
 // SQLite reads a null pointer with a length as NULL, so an empty key or value must
@@ -70,7 +94,8 @@ void SqliteStoreBackend::StatementFinalizer::operator()(sqlite3_stmt* statement)
     sqlite3_finalize(statement);
 }
 
-SqliteStoreBackend::SqliteStoreBackend(std::filesystem::path file) : file_(std::move(file)) {}
+SqliteStoreBackend::SqliteStoreBackend(std::filesystem::path file, Mode mode)
+    : file_(std::move(file)), mode_(mode) {}
 
 // Statements are finalised (members, in reverse order) before db_ closes; closing
 // the last connection checkpoints the WAL into the file.
@@ -88,13 +113,36 @@ std::unique_ptr<SqliteStoreBackend> SqliteStoreBackend::Open(const std::filesyst
         return nullptr;
     }
     for (int attempt = 0;; ++attempt) {
-        std::unique_ptr<SqliteStoreBackend> backend(new SqliteStoreBackend(file));
+        std::unique_ptr<SqliteStoreBackend> backend(new SqliteStoreBackend(file, Mode::ReadWrite));
         Outcome outcome = backend->Connect(rows);
         if (outcome.verdict == Verdict::Ready) return backend;
         // The file must be closed before it is renamed, and nothing it held is kept.
         backend.reset();
         rows.clear();
-        if (outcome.verdict == Verdict::Failed || attempt > 0) {
+        if (outcome.verdict == Verdict::ReadOnly || outcome.verdict == Verdict::Failed) {
+            // Whatever stops the writing (a read-only disk, a file of another
+            // user, a lock held elsewhere), the saved progress may still be read.
+            for (Mode mode : {Mode::ReadOnly, Mode::Immutable}) {
+                std::unique_ptr<SqliteStoreBackend> reader(new SqliteStoreBackend(file, mode));
+                Outcome read = reader->Connect(rows);
+                if (read.verdict == Verdict::Ready || read.verdict == Verdict::Empty) {
+                    Log::Warning(fmt::format(
+                        "The save file '{}' cannot be written ({}); playing with its saved "
+                        "progress, but this session's progress will not be saved",
+                        PathText(file), outcome.detail));
+                    return reader;
+                }
+                rows.clear();
+                if (read.verdict == Verdict::Corrupt || read.verdict == Verdict::Foreign) {
+                    // Damaged and not writable: it cannot even be moved aside, so it
+                    // is left exactly as it is.
+                    outcome = read;
+                    break;
+                }
+            }
+        }
+        if (outcome.verdict == Verdict::ReadOnly || outcome.verdict == Verdict::Failed ||
+            attempt > 0) {
             Log::Error(
                 fmt::format("Could not open the save file '{}' ({}); this session's "
                             "progress stays in memory and will not be saved",
@@ -123,42 +171,47 @@ SqliteStoreBackend::Outcome SqliteStoreBackend::Classify(int code) const {
     }
 }
 
-SqliteStoreBackend::Outcome SqliteStoreBackend::Connect(std::vector<StoreRow>& rows) {
+SqliteStoreBackend::Outcome SqliteStoreBackend::OpenDatabase() {
     sqlite3* raw = nullptr;
-    int code =
-        sqlite3_open_v2(PathText(file_).c_str(), &raw,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int code;
+    if (mode_ == Mode::ReadWrite) {
+        code = sqlite3_open_v2(PathText(file_).c_str(), &raw,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                               nullptr);
+    } else {
+        const std::string uri = "file:" + UriPath(file_) +
+                                (mode_ == Mode::Immutable ? "?immutable=1" : "?mode=ro");
+        code = sqlite3_open_v2(uri.c_str(), &raw,
+                               SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    }
     db_.reset(raw);
     if (code != SQLITE_OK) return Classify(code);
     sqlite3_extended_result_codes(db_.get(), 1);
     // Closing the last connection checkpoints its log into the file. Until the file
     // is known to be ours it must go aside exactly as it was found.
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // SQLite quietly opens a file it may not write read-only.
+    if (mode_ == Mode::ReadWrite && sqlite3_db_readonly(db_.get(), "main") == 1)
+        return {Verdict::ReadOnly, "the file or its folder is read-only"};
+    return {};
+}
 
-    Outcome outcome = ReadMarker();
+SqliteStoreBackend::Outcome SqliteStoreBackend::Connect(std::vector<StoreRow>& rows) {
+    Outcome outcome = OpenDatabase();
+    if (outcome.verdict != Verdict::Ready) return outcome;
+
+    // Reads only, until the file is known to be a sound save of ours.
+    outcome = ReadMarker();
     if (outcome.verdict != Verdict::Ready && outcome.verdict != Verdict::Empty) return outcome;
     const bool isNew = outcome.verdict == Verdict::Empty;
-
-    // WAL before the schema is written, so that even the first transaction of a
-    // new save goes through the log.
-    Statement journal;
-    if (outcome = Prepare("PRAGMA journal_mode = WAL", journal); outcome.verdict != Verdict::Ready)
-        return outcome;
-    if (sqlite3_step(journal.get()) != SQLITE_ROW) return Classify(sqlite3_errcode(db_.get()));
-    const unsigned char* modeText = sqlite3_column_text(journal.get(), 0);
-    std::string_view mode = modeText ? reinterpret_cast<const char*>(modeText) : "";
-    if (mode != "wal")
-        Log::Warning(
-            fmt::format("The save file '{}' cannot use a write-ahead log and stays in "
-                        "journal mode '{}'; commits will be slower",
-                        PathText(file_), mode));
-    journal.reset();
-    if (char* error = nullptr; sqlite3_exec(db_.get(), "PRAGMA synchronous = NORMAL", nullptr,
-                                            nullptr, &error) != SQLITE_OK) {
-        sqlite3_free(error);
-        return Classify(sqlite3_errcode(db_.get()));
+    if (!isNew) {
+        if (outcome = CheckSchemaShape(); outcome.verdict != Verdict::Ready) return outcome;
+        if (outcome = QuickCheck(); outcome.verdict != Verdict::Ready) return outcome;
+        if (outcome = LoadRows(rows); outcome.verdict != Verdict::Ready) return outcome;
     }
+    if (mode_ != Mode::ReadWrite) return isNew ? Outcome{Verdict::Empty, ""} : Outcome{};
 
+    if (outcome = SwitchToWal(); outcome.verdict != Verdict::Ready) return outcome;
     if (isNew) {
         if (outcome = CreateSchema(); outcome.verdict != Verdict::Ready) return outcome;
     }
@@ -177,9 +230,78 @@ SqliteStoreBackend::Outcome SqliteStoreBackend::Connect(std::vector<StoreRow>& r
     for (auto& [sql, statement] : statements)
         if (outcome = Prepare(sql, *statement); outcome.verdict != Verdict::Ready) return outcome;
 
-    if (outcome = LoadRows(rows); outcome.verdict != Verdict::Ready) return outcome;
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return {};
+}
+
+SqliteStoreBackend::Outcome SqliteStoreBackend::SwitchToWal() {
+    // WAL before the schema is written, so that even the first transaction of a
+    // new save goes through the log.
+    Statement journal;
+    if (Outcome outcome = Prepare("PRAGMA journal_mode = WAL", journal);
+        outcome.verdict != Verdict::Ready)
+        return outcome;
+    if (sqlite3_step(journal.get()) != SQLITE_ROW) return Classify(sqlite3_errcode(db_.get()));
+    const unsigned char* modeText = sqlite3_column_text(journal.get(), 0);
+    std::string_view mode = modeText ? reinterpret_cast<const char*>(modeText) : "";
+    if (mode != "wal")
+        Log::Warning(
+            fmt::format("The save file '{}' cannot use a write-ahead log and stays in "
+                        "journal mode '{}'; commits will be slower",
+                        PathText(file_), mode));
+    journal.reset();
+    if (char* error = nullptr; sqlite3_exec(db_.get(), "PRAGMA synchronous = NORMAL", nullptr,
+                                            nullptr, &error) != SQLITE_OK) {
+        sqlite3_free(error);
+        return Classify(sqlite3_errcode(db_.get()));
+    }
+    return {};
+}
+
+// The values table as this version made it: exactly a text primary key "key"
+// and a "value". A table of that name with other columns is somebody else's.
+SqliteStoreBackend::Outcome SqliteStoreBackend::CheckSchemaShape() {
+    Statement columns;
+    if (Outcome outcome = Prepare("SELECT name, type, pk FROM pragma_table_info('kv')", columns);
+        outcome.verdict != Verdict::Ready)
+        return outcome;
+    std::string found;
+    bool ours = true;
+    int count = 0, code;
+    while ((code = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        const unsigned char* nameText = sqlite3_column_text(columns.get(), 0);
+        const unsigned char* typeText = sqlite3_column_text(columns.get(), 1);
+        std::string name = nameText ? reinterpret_cast<const char*>(nameText) : "";
+        std::string type = typeText ? reinterpret_cast<const char*>(typeText) : "";
+        const int pk = sqlite3_column_int(columns.get(), 2);
+        found += (found.empty() ? "" : ", ") + name;
+        if (count == 0) ours = ours && name == "key" && type == "TEXT" && pk == 1;
+        if (count == 1) ours = ours && name == "value" && pk == 0;
+        ++count;
+    }
+    if (code != SQLITE_DONE) return Classify(code);
+    if (!ours || count != 2)
+        return {Verdict::Foreign, fmt::format("its values table has the columns ({}), not (key, value)",
+                                              found)};
+    return {};
+}
+
+// Every page the game reads, checked once at open: a file cut short inside a
+// page, or a page overwritten, would otherwise read as a save with rows missing.
+// A few milliseconds for a save of this size.
+SqliteStoreBackend::Outcome SqliteStoreBackend::QuickCheck() {
+    Statement check;
+    if (Outcome outcome = Prepare("PRAGMA quick_check(1)", check); outcome.verdict != Verdict::Ready)
+        return outcome;
+    const int code = sqlite3_step(check.get());
+    if (code != SQLITE_ROW) return Classify(code);
+    const unsigned char* text = sqlite3_column_text(check.get(), 0);
+    std::string verdict = text ? reinterpret_cast<const char*>(text) : "";
+    if (verdict == "ok") return {};
+    // SQLite's report spans lines; a warning is one.
+    for (char& c : verdict)
+        if (c == '\n') c = ' ';
+    return {Verdict::Corrupt, fmt::format("quick check: {}", verdict)};
 }
 
 // Reads the marker: our save, an empty file (ours to set up), or anything else.
@@ -246,10 +368,9 @@ SqliteStoreBackend::Outcome SqliteStoreBackend::LoadRows(std::vector<StoreRow>& 
     while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = select.get();
         const unsigned char* keyText = sqlite3_column_text(row, 0);
-        if (!keyText) {
-            ++skipped;
-            continue;
-        }
+        // The key column is NOT NULL: a NULL key is a damaged page, not a value
+        // of a later version.
+        if (!keyText) return {Verdict::Corrupt, "a value without its key"};
         std::string key(reinterpret_cast<const char*>(keyText),
                         static_cast<size_t>(sqlite3_column_bytes(row, 0)));
         switch (sqlite3_column_type(row, 1)) {
@@ -299,6 +420,9 @@ bool SqliteStoreBackend::Run(sqlite3_stmt* statement) {
 }
 
 bool SqliteStoreBackend::Commit(bool clearAll, std::span<const StoreChange> changes) {
+    // The player was told at open that this session is not saved; the values live
+    // on in the store's memory.
+    if (readOnly()) return true;
     if (!Run(begin_.get())) return Fail("begin", changes.size());
     if (clearAll && !Run(eraseAll_.get())) return Fail("clear", changes.size());
     for (const StoreChange& change : changes) {
@@ -331,6 +455,7 @@ bool SqliteStoreBackend::Fail(std::string_view what, size_t changeCount) {
 }
 
 void SqliteStoreBackend::Flush() {
+    if (readOnly()) return;
     // A checkpoint syncs the log, copies it into the file and syncs the file.
     if (!Run(checkpoint_.get()))
         Log::Warning(fmt::format("Could not checkpoint the save file '{}' ({})", PathText(file_),

@@ -3,7 +3,14 @@
 // The file is marked as this game's save by PRAGMA application_id and its schema
 // version by PRAGMA user_version, so that opening some other database by mistake
 // (or a file SQLite cannot read at all) is noticed and the file kept aside rather
-// than written into.
+// than written into. Before anything is written the file must show its marker,
+// the values table of our own shape and a clean quick check of its pages, so that
+// a save that goes aside goes with its bytes exactly as they were found.
+//
+// A save that cannot be opened for writing (a read-only disk, a file the player
+// cannot write) is opened read-only, or as immutable when even its log cannot be
+// read: the player keeps the saved progress, is told once that nothing of this
+// session will be saved, and commits then write nothing.
 #pragma once
 
 #include <filesystem>
@@ -40,9 +47,14 @@ class SqliteStoreBackend final : public StoreBackend {
 
     bool Commit(bool clearAll, std::span<const StoreChange> changes) override;
     void Flush() override;
+    // Opened read-only: commits keep nothing.
+    bool readOnly() const { return mode_ != Mode::ReadWrite; }
 
   private:
-    enum class Verdict { Ready, Empty, Corrupt, Foreign, Failed };
+    enum class Verdict { Ready, Empty, Corrupt, Foreign, ReadOnly, Failed };
+    // How the file is opened: for writing; read-only with its log; immutable,
+    // which needs nothing beside the file but cannot see an unmerged log.
+    enum class Mode { ReadWrite, ReadOnly, Immutable };
     struct Outcome {
         Verdict verdict = Verdict::Ready;
         std::string detail;
@@ -55,8 +67,12 @@ class SqliteStoreBackend final : public StoreBackend {
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-    explicit SqliteStoreBackend(std::filesystem::path file);
+    SqliteStoreBackend(std::filesystem::path file, Mode mode);
     Outcome Connect(std::vector<StoreRow>& rows);
+    Outcome OpenDatabase();
+    Outcome CheckSchemaShape();
+    Outcome QuickCheck();
+    Outcome SwitchToWal();
     Outcome Classify(int code) const;
     Outcome ReadMarker();
     Outcome CreateSchema();
@@ -66,6 +82,7 @@ class SqliteStoreBackend final : public StoreBackend {
     bool Fail(std::string_view what, size_t changeCount);
 
     std::filesystem::path file_;
+    Mode mode_;
     // Declared before the statements so that it is closed after they are finalised.
     std::unique_ptr<sqlite3, DbCloser> db_;
     Statement begin_, commit_, rollback_, upsert_, erase_, eraseAll_, checkpoint_;

@@ -17,7 +17,11 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/store/browser_store_backend.h"
+#else
 #include "engine/store/sqlite_store_backend.h"
+#endif
 
 namespace engine {
 
@@ -41,7 +45,12 @@ std::filesystem::path HomeDirectory() {
 
 std::unique_ptr<Store> Store::OpenFile(const std::filesystem::path& file) {
     std::vector<StoreRow> rows;
+#if defined(__EMSCRIPTEN__)
+    // In a page the save lives in the browser's storage, named by the path.
+    auto backend = BrowserStoreBackend::Open(LocalStorageArea(), file.generic_string(), rows);
+#else
     auto backend = SqliteStoreBackend::Open(file, rows);
+#endif
     std::unique_ptr<Store> store(new Store(file, std::move(backend)));
     store->entries_.reserve(rows.size());
     for (auto& row : rows) store->entries_[std::move(row.key)].value = std::move(row.value);

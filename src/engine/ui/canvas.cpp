@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -30,19 +31,36 @@ Vec2 Canvas::screenSize() const {
     return kDefaultReferenceResolution;
 }
 
+UiRect Canvas::ColumnOf(Vec2 screen, float maxAspect) {
+    // NaN and zero both mean "no column"; so does a screen already narrow enough.
+    if (!(maxAspect > 0.f) || screen.x <= screen.y * maxAspect) return {Vec2(0.f), screen};
+    const float width = screen.y * maxAspect;
+    const float left = (screen.x - width) * 0.5f;
+    return {Vec2(left, 0.f), Vec2(left + width, screen.y)};
+}
+
+UiRect Canvas::ColumnRect() const {
+    return ColumnOf(screenSize(), maxAspect);
+}
+
 float Canvas::scaleFactor() const {
-    Vec2 screen = screenSize();
+    Vec2 column = ColumnRect().size();
     Vec2 ref = referenceResolution;
     // A designer's zero or negative reference would divide by zero; fall back
     // to the default rather than blank the screen.
     if (!(ref.x > 0.f) || !(ref.y > 0.f)) ref = kDefaultReferenceResolution;
+    if (scaleMode == CanvasScaleMode::Expand) return std::min(column.x / ref.x, column.y / ref.y);
     float match = Clamp01(matchWidthOrHeight);
-    float logW = std::log2(screen.x / ref.x);
-    float logH = std::log2(screen.y / ref.y);
+    float logW = std::log2(column.x / ref.x);
+    float logH = std::log2(column.y / ref.y);
     return std::exp2(LerpUnclamped(logW, logH, match));
 }
 
 Vec2 Canvas::size() const {
+    return ColumnRect().size() / scaleFactor();
+}
+
+Vec2 Canvas::screenSizeInUnits() const {
     return screenSize() / scaleFactor();
 }
 

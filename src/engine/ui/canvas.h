@@ -12,6 +12,20 @@
 // axis has more or fewer units than the reference, which stretched anchors
 // absorb and corner-anchored widgets simply follow.
 //
+// Expand (scaleMode) takes the smaller of the two ratios instead, so that the
+// canvas always measures at least the reference resolution on both axes: a
+// layout made for the reference fits every screen shape whole, and the spare
+// units on the longer axis go to stretched anchors and the space between
+// corner-anchored widgets.
+//
+// Portrait column. A game made for portrait screens sets maxAspect (width /
+// height, 0.75 for 3:4): on a screen wider than that the canvas lays out in a
+// column of that shape, full height, in the middle of the screen, and scales
+// to the column; narrower screens use the whole screen. A child of the root
+// canvas whose RectTransform fills the screen (SetFillsScreen) lays out
+// against the whole screen instead, so that backgrounds, shades and covers
+// reach the sides beside the column.
+//
 // Screen coordinates are pixels, origin bottom-left, y up. A root canvas drives
 // its own Transform (position at the screen centre, local scale scaleFactor),
 // so that the world position of every UI object under it is its pivot in screen
@@ -27,6 +41,7 @@
 // reference resolution's default, 1080 x 1920.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/behaviour.h"
@@ -35,13 +50,21 @@
 
 namespace engine {
 
+enum class CanvasScaleMode : uint8_t {
+    MatchWidthOrHeight,  // the log-space blend of matchWidthOrHeight
+    Expand,              // the smaller ratio: the reference always fits whole
+};
+
 class Canvas final : public Behaviour {
   public:
     static constexpr Vec2 kDefaultReferenceResolution{1080.f, 1920.f};
 
     Vec2 referenceResolution = kDefaultReferenceResolution;
+    CanvasScaleMode scaleMode = CanvasScaleMode::MatchWidthOrHeight;
     // 0 fits the width, 1 the height; clamped to 0..1.
     float matchWidthOrHeight = 0.5f;
+    // Widest shape laid out in (width / height); 0 or less: the whole screen.
+    float maxAspect = 0.f;
     int sortOrder = 0;
 
     // Pins the screen size this canvas scales to. Sizes below 1 pixel are
@@ -51,10 +74,17 @@ class Canvas final : public Behaviour {
     void ClearScreenSize() { screenOverride_.reset(); }
     Vec2 screenSize() const;
     float scaleFactor() const;
-    // The canvas rectangle in reference units (screenSize / scaleFactor).
+    // The canvas rectangle in reference units (the column / scaleFactor).
     Vec2 size() const;
+    // The whole screen in reference units (what a screen-filling child spans).
+    Vec2 screenSizeInUnits() const;
     // The whole screen, in pixels.
     UiRect ScreenRect() const;
+    // The part of the screen the canvas lays out in, in pixels (the whole
+    // screen unless maxAspect keeps a column).
+    UiRect ColumnRect() const;
+    // The centred column of at most `maxAspect` (width / height) in a screen.
+    static UiRect ColumnOf(Vec2 screen, float maxAspect);
 
     // No Canvas above it.
     bool isRootCanvas() const;

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
@@ -28,6 +29,10 @@ struct WalkState {
     UiRect clip;
     bool clipped = false;
     CanvasGroup::Effect group;
+    // The pressed button above, if any (the outermost one decides).
+    float pressScale = 1.f;
+    Vec2 pressCentre{0.f};
+    float pressTint = 1.f;
 };
 
 // What one object of the tree brings to the walk, found in one pass over its
@@ -37,6 +42,7 @@ struct NodeParts {
     RectTransform* rect = nullptr;
     CanvasGroup* group = nullptr;
     RectMask* mask = nullptr;
+    Button* button = nullptr;
 };
 
 NodeParts PartsOf(const SceneObject& o, std::vector<Graphic*>& graphics) {
@@ -53,6 +59,8 @@ NodeParts PartsOf(const SceneObject& o, std::vector<Graphic*>& graphics) {
             if (!parts.group) parts.group = group;
         } else if (auto* mask = ComponentAs<RectMask>(c)) {
             if (!parts.mask) parts.mask = mask;
+        } else if (auto* button = ComponentAs<Button>(c)) {
+            if (!parts.button && button->enabled()) parts.button = button;
         } else if (auto* g = ComponentAs<Graphic>(c)) {
             graphics.push_back(g);
         }
@@ -105,6 +113,8 @@ class Walker {
 
         RectTransform* rt = parts.rect;
         bool isRootCanvas = walkRoot && parts.canvas == &root_;
+        if (rt && rt->fillsScreen() && o.parent() == &root_.gameObject())
+            state.parent = RectTransform::CanvasRectFor(root_, o);
         Vec2 size = state.parent.size;
         Vec2 pivot(0.5f);
         if (rt) {
@@ -125,6 +135,13 @@ class Walker {
             }
             return box;
         };
+
+        if (parts.button && parts.button->isPressed() && state.pressScale == 1.f &&
+            state.pressTint == 1.f) {
+            state.pressScale = parts.button->pressedScale;
+            state.pressTint = parts.button->pressedTint;
+            state.pressCentre = screenBox().center();
+        }
 
         for (Graphic* g : graphics_) {
             if (!g->enabled()) continue;
@@ -152,6 +169,9 @@ class Walker {
             item.color.a *= state.group.alpha;
             item.raycastable = g->raycastTarget && state.group.blocksRaycasts;
             item.interactable = state.group.interactable;
+            item.pressScale = state.pressScale;
+            item.pressCentre = state.pressCentre;
+            item.pressTint = state.pressTint;
             out_.push_back(item);
         }
 
@@ -205,6 +225,21 @@ void CollectUi(World& world, std::vector<UiDrawItem>& out) {
         static std::vector<Graphic*> scratch;
         Walker walker(root, out, scratch);
         walker.Walk(canvas->gameObject(), StartState(*canvas, root), true);
+    }
+}
+
+void ApplyPressedLooks(std::vector<UiDrawItem>& items) {
+    for (UiDrawItem& item : items) {
+        if (item.pressScale == 1.f && item.pressTint == 1.f) continue;
+        const float s = item.pressScale;
+        const Vec2 c = item.pressCentre;
+        item.rect = {c + (item.rect.min - c) * s, c + (item.rect.max - c) * s};
+        item.pivot = c + (item.pivot - c) * s;
+        item.pixelScale *= s;
+        item.color.r *= item.pressTint;
+        item.color.g *= item.pressTint;
+        item.color.b *= item.pressTint;
+        item.pressScale = item.pressTint = 1.f;
     }
 }
 

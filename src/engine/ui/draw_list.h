@@ -47,7 +47,17 @@ struct UiDrawItem {
     bool raycastable = false;
     // Every CanvasGroup above allows interaction.
     bool interactable = true;
+    // Under a pressed button: drawn shrunk by pressScale about pressCentre and
+    // its colour multiplied by pressTint (see Button). rect stays the laid-out
+    // box, which is what taps and layout checks read.
+    float pressScale = 1.f;
+    Vec2 pressCentre{0.f};
+    float pressTint = 1.f;
 };
+
+// Turns the laid-out boxes of items under a pressed button into the boxes
+// they are drawn in (the renderer calls this on its own copy of the list).
+void ApplyPressedLooks(std::vector<UiDrawItem>& items);
 
 // Clears `out` and fills it (keeps its capacity: no allocation once warm).
 void CollectUi(World& world, std::vector<UiDrawItem>& out);

@@ -70,6 +70,11 @@ Button* ButtonAbove(SceneObject* from) {
 
 EventSystem::EventSystem(World& world) : WorldService(world) {}
 
+EventSystem::CanvasLook EventSystem::CanvasLook::Of(const Canvas& c) {
+    return {&c, c.screenSize(), c.referenceResolution, c.matchWidthOrHeight, c.maxAspect,
+            uint8_t(c.scaleMode)};
+}
+
 EventSystem& EventSystem::Current() {
     return World::Current().Service<EventSystem>();
 }
@@ -120,7 +125,7 @@ void EventSystem::Collect() {
     canvasesChanged_ = false;
     looks_.clear();
     for (const Canvas* c : sorted_)
-        looks_.push_back({c, c->screenSize(), c->referenceResolution, c->matchWidthOrHeight});
+        looks_.push_back(CanvasLook::Of(*c));
 }
 
 bool EventSystem::LayoutDue() {
@@ -131,7 +136,7 @@ bool EventSystem::LayoutDue() {
     if (looks_.size() != sorted_.size()) return true;
     for (const CanvasLook& look : looks_) {
         const Canvas* c = look.canvas;
-        if (CanvasLook{c, c->screenSize(), c->referenceResolution, c->matchWidthOrHeight} != look)
+        if (CanvasLook::Of(*c) != look)
             return true;
     }
     return false;
@@ -172,13 +177,19 @@ void EventSystem::PointerDown(int pointerId, Vec2 screen) {
         state.threshold = dragThreshold * hit.canvas->scaleFactor();
         Handlers h = FindHandlers(hit.object, screen);
         state.scroll = h.scroll;
-        if (h.slider && h.slider->IsInteractable()) {
+        // A finger landing on a gliding list stops it, and that is all it does:
+        // the row under it is not pressed.
+        const bool caught = h.scroll && h.scroll->velocity() != Vec2(0.f);
+        if (caught) h.scroll->StopMovement();
+        if (caught) {
+        } else if (h.slider && h.slider->IsInteractable()) {
             slider = h.slider;
             state.slider = slider;
             selected_ = &slider->gameObject();
         } else if (h.button && h.button->IsInteractable()) {
             state.press = h.button;
             selected_ = &h.button->gameObject();
+            ShowPress(state, true);
         }
     }
     pointers_.push_back(state);
@@ -192,12 +203,19 @@ void EventSystem::PointerMove(int pointerId, Vec2 screen) {
         slider->DragTo(screen);
         return;
     }
+    if (Button* pressed = state->press.Get()) {
+        // Whether the finger is still over what it pressed decides the look.
+        const Hit hit = HitAt(screen);
+        // The raycast may have run a layout; the state vector is unchanged.
+        ShowPress(*state, hit.object && ButtonAbove(hit.object) == pressed);
+    }
     ScrollView* scroll = state->scroll.Get();
     if (!scroll) return;
     if (!state->scrolling) {
         if (Distance(screen, state->down) <= state->threshold) return;
         // From here on this pointer scrolls; the button under it is let go.
         state->scrolling = true;
+        ShowPress(*state, false);
         state->press = nullptr;
         Vec2 down = state->down;
         scroll->BeginDrag(down);
@@ -208,6 +226,7 @@ void EventSystem::PointerMove(int pointerId, Vec2 screen) {
 void EventSystem::PointerUp(int pointerId, Vec2 screen) {
     PointerState* found = Find(pointerId);
     if (!found) return;
+    ShowPress(*found, false);
     PointerState state = *found;
     Remove(pointerId);
 
@@ -233,9 +252,35 @@ void EventSystem::PointerUp(int pointerId, Vec2 screen) {
 void EventSystem::PointerCancel(int pointerId) {
     PointerState* found = Find(pointerId);
     if (!found) return;
+    ShowPress(*found, false);
     PointerState state = *found;
     Remove(pointerId);
     if (ScrollView* scroll = state.scroll.Get(); scroll && state.scrolling) scroll->EndDrag();
+}
+
+void EventSystem::ShowPress(PointerState& state, bool shown) {
+    if (shown == state.pressShown) return;
+    state.pressShown = shown;
+    Button* b = state.press.Get();
+    if (!b) return;
+    if (shown)
+        b->AddPress();
+    else
+        b->RemovePress();
+}
+
+ScrollView* EventSystem::Wheel(Vec2 screen, Vec2 notches) {
+    const Hit hit = HitAt(screen);
+    if (!hit.object) return nullptr;
+    ScrollView* scroll = FindHandlers(hit.object, screen).scroll;
+    if (scroll) scroll->Scroll(notches);
+    return scroll;
+}
+
+void EventSystem::ReadWheel() {
+    if (!world().FindService<Input>()) return;
+    const Vec2 notches = Input::mouseScrollDelta();
+    if (notches != Vec2(0.f)) Wheel(Input::mousePosition(), notches);
 }
 
 Ref<SceneObject> EventSystem::TapAt(Vec2 screen) {
@@ -323,6 +368,7 @@ void EventSystem::BeginFrame() {
     if (LayoutDue()) LayoutNow();
     if (readInputTouches) ReadInput();
     if (readInputKeys) ReadKeys();
+    if (readInputWheel) ReadWheel();
 }
 
 }  // namespace engine

@@ -13,13 +13,24 @@
 // When the graphic sits inside a ScrollView's viewport, a pointer that moves
 // farther than dragThreshold (reference pixels, scaled with the canvas) from
 // where it went down becomes a scroll: the press is dropped and no click
-// follows.
+// follows. A pointer that goes down on a list still gliding from a fling
+// stops it and presses nothing.
 //
 // Input. Window layers and tests call PointerDown / PointerMove / PointerUp
 // (each applies at once). When the world has an Input service the EventSystem
 // also reads its touches at the start of every frame: its Order runs after
 // Input's, so it sees that frame's touches. Feed one source or the other, not
 // both, or each tap arrives twice.
+//
+// Pressed look. A button shows pressed (Button::isPressed) while a pointer
+// that went down on it is over it: moving off lets the look go, moving back
+// brings it back, and coming up, a cancel or the press turning into a scroll
+// end it.
+//
+// Wheel. Input's mouseScrollDelta goes, once a frame, to the nearest enabled
+// ScrollView above the topmost raycastable graphic under the mouse pointer
+// (whose viewport holds the pointer): the list under the pointer scrolls, not
+// the one beside it, and a panel over a list takes the wheel as it takes taps.
 //
 // Keys. Space or Enter taps the topmost Submit button, Escape the topmost
 // Cancel button (Button::key), as a finger would tap its centre: only a button
@@ -71,6 +82,8 @@ class EventSystem final : public WorldService {
     bool readInputTouches = true;
     // Read Input's Space, Enter and Escape each frame (PressKey).
     bool readInputKeys = true;
+    // Read Input's mouse wheel each frame (Wheel at the mouse position).
+    bool readInputWheel = true;
 
     // Pointer feed -------------------------------------------------------------
     void PointerDown(int pointerId, Vec2 screen);
@@ -78,6 +91,9 @@ class EventSystem final : public WorldService {
     void PointerUp(int pointerId, Vec2 screen);
     // The system took the pointer away: no click, a scroll just stops.
     void PointerCancel(int pointerId);
+    // Wheel notches at a screen point: the scroll view under it scrolls.
+    // Returns it (nullptr: nothing there scrolls).
+    ScrollView* Wheel(Vec2 screen, Vec2 notches);
 
     // Scripted pointers (tests, the autoplay bot) -------------------------------
     // Down and up at one point; returns the object the tap landed on (the
@@ -123,6 +139,8 @@ class EventSystem final : public WorldService {
         Ref<Slider> slider;
         Ref<ScrollView> scroll;
         bool scrolling = false;
+        // The pressed look of `press` is on (this pointer counts in it).
+        bool pressShown = false;
     };
     struct Hit {
         SceneObject* object = nullptr;
@@ -135,7 +153,10 @@ class EventSystem final : public WorldService {
         Vec2 screen{0.f};
         Vec2 reference{0.f};
         float match = 0.f;
+        float maxAspect = 0.f;
+        uint8_t mode = 0;
         bool operator==(const CanvasLook&) const = default;
+        static CanvasLook Of(const Canvas& c);
     };
 
     Hit HitAt(Vec2 screen);
@@ -146,6 +167,8 @@ class EventSystem final : public WorldService {
     void Remove(int pointerId);
     void ReadInput();
     void ReadKeys();
+    void ReadWheel();
+    static void ShowPress(PointerState& state, bool shown);
 
     std::vector<PointerState> pointers_;
     std::vector<Ref<Canvas>> canvases_;

@@ -28,7 +28,7 @@ Resolved ResolveChain(const SceneObject& object) {
     if (!above.underCanvas) {
         if (auto* canvas = parent->GetComponent<Canvas>()) {
             canvas->Refresh();
-            return {{canvas->size(), Vec2(0.5f)}, true};
+            return {RectTransform::CanvasRectFor(*canvas, object), true};
         }
     }
     if (auto* rt = parent->GetComponent<RectTransform>()) {
@@ -40,6 +40,21 @@ Resolved ResolveChain(const SceneObject& object) {
 }
 
 }  // namespace
+
+RectTransform::ParentRect RectTransform::CanvasRectFor(const Canvas& canvas, const SceneObject& child) {
+    // The column is centred on the screen, so the whole screen shares its
+    // centre (the canvas's pivot) and only the size differs.
+    const auto* rt = child.GetComponent<RectTransform>();
+    return {rt && rt->fillsScreen_ ? canvas.screenSizeInUnits() : canvas.size(), Vec2(0.5f)};
+}
+
+void RectTransform::SetFillsScreen(bool fills) {
+    if (fills == fillsScreen_) return;
+    world().NoteLayoutChange();
+    Sync();
+    fillsScreen_ = fills;
+    Sync();
+}
 
 RectTransform::ParentRect RectTransform::ResolveParentOf(const SceneObject& object) {
     return ResolveChain(object).rect;

@@ -67,6 +67,12 @@ class RectTransform final : public Component {
     Vec2 offsetMax() const;
     void SetOffsetMax(Vec2 v);
 
+    // On a child of a root canvas: lay out against the whole screen rather
+    // than the canvas's portrait column (backgrounds, shades, covers that
+    // should reach the sides). Elsewhere it changes nothing.
+    bool fillsScreen() const { return fillsScreen_; }
+    void SetFillsScreen(bool fills);
+
     // The object's Transform local scale (so scale tweens of the Transform show).
     Vec3 localScale() const;
     void SetLocalScale(Vec3 s);
@@ -84,6 +90,8 @@ class RectTransform final : public Component {
     Canvas* rootCanvas() const;
 
     // Engine internals (layout walks) -----------------------------------------
+    // The rectangle a child lays out against when its parent holds `canvas`.
+    static ParentRect CanvasRectFor(const Canvas& canvas, const SceneObject& child);
     // Brings the Transform in line with the anchored position against `parent`
     // (or adopts an outside move); returns this object's size.
     Vec2 SyncTo(const ParentRect& parent) const;
@@ -105,6 +113,7 @@ class RectTransform final : public Component {
     Vec2 anchorMax_{0.5f};
     Vec2 pivot_{0.5f};
     Vec2 sizeDelta_{100.f};
+    bool fillsScreen_ = false;
     mutable Vec2 anchored_{0.f};
     // The anchor reference point and the local x/y last written to (or adopted
     // from) the Transform: a difference from them means a move to adopt or a

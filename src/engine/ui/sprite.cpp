@@ -7,7 +7,8 @@ namespace engine {
 namespace {
 constexpr ImageShape kShapes[] = {ImageShape::Rect, ImageShape::RoundedRect, ImageShape::Circle,
                                   ImageShape::Ring, ImageShape::Star,        ImageShape::Coin,
-                                  ImageShape::Disc, ImageShape::Icon};
+                                  ImageShape::Disc, ImageShape::Icon,        ImageShape::Sphere,
+                                  ImageShape::Swatch};
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -37,6 +38,10 @@ const char* ToString(ImageShape shape) {
             return "Disc";
         case ImageShape::Icon:
             return "Icon";
+        case ImageShape::Sphere:
+            return "Sphere";
+        case ImageShape::Swatch:
+            return "Swatch";
     }
     return "?";
 }
@@ -44,6 +49,20 @@ const char* ToString(ImageShape shape) {
 std::optional<ImageShape> ParseImageShape(std::string_view name) {
     for (ImageShape s : kShapes)
         if (EqualsIgnoringCase(name, ToString(s))) return s;
+    return std::nullopt;
+}
+
+std::optional<SpritePattern> ParseSpritePattern(std::string_view name) {
+    constexpr struct {
+        const char* name;
+        SpritePattern pattern;
+    } kPatterns[] = {{"None", SpritePattern::None},
+                     {"Bands", SpritePattern::Bands},
+                     {"Segments", SpritePattern::Segments},
+                     {"Dots", SpritePattern::Dots},
+                     {"Stripes", SpritePattern::Stripes}};
+    for (const auto& p : kPatterns)
+        if (EqualsIgnoringCase(name, p.name)) return p.pattern;
     return std::nullopt;
 }
 

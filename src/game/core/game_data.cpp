@@ -20,7 +20,16 @@ void WriteInt(std::string_view key, int value) {
 }  // namespace
 
 int GameData::CoinData() {
-    return ReadInt(kCoinKey);
+    const int stored = ReadInt(kCoinKey);
+    if (stored >= 0) return stored;
+    // Once per stored value, not at every read of the balance.
+    static int warnedFor = 0;
+    if (warnedFor != stored) {
+        warnedFor = stored;
+        engine::Log::Warning("The saved coin balance is negative (" + std::to_string(stored) +
+                             "); it reads as 0");
+    }
+    return 0;
 }
 void GameData::CoinData(int value) {
     WriteInt(kCoinKey, value);

@@ -12,10 +12,22 @@
 // before its GameData.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
 #include "engine/core/behaviour.h"
+
+// The sum held at an int's limits instead of wrapping: a counter or balance
+// that reaches its largest value stays there, and a save never holds the
+// negative number a wrapped addition would leave.
+constexpr int SaturatingAdd(int value, int add) {
+    const int64_t sum = int64_t(value) + int64_t(add);
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return int(sum);
+}
 
 class GameData : public engine::Behaviour {
   public:
@@ -38,7 +50,8 @@ class GameData : public engine::Behaviour {
     static constexpr std::string_view kBuyOneRoadKey = "oneroad";
     static constexpr std::string_view kFirstTimeKey = "_FirstTime";
 
-    // Coin balance.
+    // Coin balance. A negative stored balance (a save written by a build that
+    // let it wrap, or edited by hand) reads as 0, with a warning.
     static int CoinData();
     static void CoinData(int value);
     // 1 = vibration on, 0 = off.

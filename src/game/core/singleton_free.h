@@ -32,8 +32,11 @@ class SingletonFree : public SingletonMono<T> {
                                          TypeName::Full<T>()));
         engine::SceneObject& holder = world.CreateObject(TypeName::Short<T>());
         // Outside a scene build the creation hook has run by now and claimed the
-        // slot; inside one it runs later and finds the slot already its own.
+        // slot. Inside one the engine would hold it until the build ends, and the
+        // caller would be handed a service that has not set itself up: it has no
+        // builder's fields to wait for, so it is created at once.
         T& made = holder.template AddComponent<T>();
+        if (world.building()) world.CreateNow(made);
         SingletonMono<T>::instance = &made;
     }
 

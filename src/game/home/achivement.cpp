@@ -144,7 +144,7 @@ void Achivement::OnClaimClick() {
     }
     Saved().SetInt(ID + kClaimedSuffix, 1);
 
-    GameData::CoinData(GameData::CoinData() + coinBonusAmount);
+    GameData::CoinData(SaturatingAdd(GameData::CoinData(), coinBonusAmount));
     GameController* home = GameController::Instance.Get();
     if (home) home->ShowCoins();
 

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/core/game_data.h"
 #include "game/home/button_controller.h"
+#include "game/run/run_progress.h"
 
 const char* ButtonChoseScript::BallColorName(int lvlColor) {
     switch (lvlColor) {
@@ -59,6 +60,16 @@ void ButtonChoseScript::OnFirstFrame() {
         std::string(ButtonController::kHighScoreKey) + std::to_string(id));
     SetText(highScore, std::to_string(best), "highScore");
     SetStars();
+    ShowBestPercent();
+}
+
+void ButtonChoseScript::ShowBestPercent() {
+    engine::Text* label = bestPercent.Get();
+    if (!label) return;
+    const int best = RunProgress::StoredBest(id);
+    const bool shown = playTypeBtn == playType::none && best > 0 && best < RunProgress::kWonPercent;
+    if (shown) label->text = RunProgress::PercentText(best);
+    label->gameObject().SetActive(shown);
 }
 
 void ButtonChoseScript::ShowPlayable(const std::string& title, const std::string& artist) {
@@ -72,6 +83,7 @@ void ButtonChoseScript::ShowPlayable(const std::string& title, const std::string
     SetText(nameArtist, artist, "nameArtist");
     SetPicture(btnPlayImg, play, "btnPlayImg");
     playTypeBtn = playType::none;
+    ShowBestPercent();
 }
 
 void ButtonChoseScript::ShowWatchVideo(const std::string& title) {
@@ -83,6 +95,7 @@ void ButtonChoseScript::ShowWatchVideo(const std::string& title) {
     SetShown(watchVideoTxt, true);
     SetText(watchVideoText, ButtonController::kWatchVideoCaption, "watchVideoText");
     SetPicture(btnPlayImg, watchVideo, "btnPlayImg");
+    SetShown(bestPercent, false);
 }
 
 void ButtonChoseScript::ShowPay(const std::string& title, int32_t priceSong) {
@@ -98,6 +111,7 @@ void ButtonChoseScript::ShowPay(const std::string& title, int32_t priceSong) {
     if (engine::Text* caption = watchVideoText.Get())
         caption->fontSize = ButtonController::kUseCoinFontSize;
     SetPicture(btnPlayImg, buyBtnSprite, "btnPlayImg");
+    SetShown(bestPercent, false);
 }
 
 void ButtonChoseScript::ShowDisc(const engine::Sprite& picture) {

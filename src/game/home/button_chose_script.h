@@ -2,7 +2,8 @@
 //
 // The list (ButtonController) writes the button's index into `id`, gives it
 // its look and attaches what a tap does; the button itself shows the song's
-// best score and lights the stars won, on its first frame.
+// best score, lights the stars won and, for a song not yet won, shows how far
+// its best run came, on its first frame.
 #pragma once
 
 #include <array>
@@ -51,6 +52,9 @@ class ButtonChoseScript : public engine::Behaviour {
     engine::Ref<engine::Image> discImg;
     // How the song is offered; turned to none when it is unlocked.
     playType playTypeBtn = playType::none;
+    // How far the best run of a playable song not yet won came ("72 %");
+    // hidden otherwise.
+    engine::Ref<engine::Text> bestPercent;
 
     // Stores the run's starting ball colour: 0 "Blue", 1 "Red", 2 "Yellow";
     // any other value stores nothing.
@@ -67,6 +71,8 @@ class ButtonChoseScript : public engine::Behaviour {
     void RestoreSceneBindings();
     // Lights as many stars as the song has stored (1 to 3).
     void SetStars();
+    // Shows the song's stored best progress while it is playable and not won.
+    void ShowBestPercent();
 
     // The looks the list gives the button. Playable: title, artist, stars and
     // best score shown, the play picture, and playTypeBtn none. Offered by

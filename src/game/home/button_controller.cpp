@@ -99,15 +99,15 @@ void ButtonController::OnFirstFrame() {
 void ButtonController::Play(int i) {
     ButtonSong* song = Song(i);
     if (!song) return;
-    ChooseSong(i);
-    if (GameManager* manager = GameManager::instance.Get())
-        manager->songNameNArtist = song->songName;
     GameController* home = GameController::Instance.Get();
     if (!home) {
         engine::Log::Error("ButtonController: no GameController to load song " + std::to_string(i),
                            this);
         return;
     }
+    if (!ChooseSong(i)) return;
+    if (GameManager* manager = GameManager::instance.Get())
+        manager->songNameNArtist = song->songName;
     home->LoadPlayScene(std::to_string(i + 1));
 }
 
@@ -117,7 +117,7 @@ void ButtonController::BuyForCoins(int i) {
     if (!song || !button || button->playTypeBtn == ButtonChoseScript::playType::none) return;
     if (GameData::CoinData() < song->priceSong) return;
     GameData::CoinData(GameData::CoinData() - song->priceSong);
-    GameData::PlaySongTimes(GameData::PlaySongTimes() + 1);
+    GameData::PlaySongTimes(SaturatingAdd(GameData::PlaySongTimes(), 1));
     RefreshCoinText();
     SetPlayableLook(i);
     SavedData().SetInt(Key(kUnlockKey, i), i);
@@ -145,15 +145,23 @@ void ButtonController::Unlocked(int i) {
     if (!button || !Song(i) || button->playTypeBtn == ButtonChoseScript::playType::none) return;
     SetPlayableLook(i);
     SavedData().SetInt(Key(kUnlockKey, i), i);
-    GameData::PlaySongTimes(GameData::PlaySongTimes() + 1);
+    GameData::PlaySongTimes(SaturatingAdd(GameData::PlaySongTimes(), 1));
     ChooseSong(i);
     RelistAsPlayable(i);
     SavedData().Save();
 }
 
-void ButtonController::ChooseSong(int i) {
+bool ButtonController::ChooseSong(int i) {
     ButtonSong* song = Song(i);
-    if (!song) return;
+    if (!song) return false;
+    // The scene on its way reads the run manager, the level and the music when
+    // it starts: a later choice would hand it another song's speed and clip.
+    if (const GameController* home = GameController::Instance.Get(); home && home->isLoading()) {
+        engine::Log::Warning("ButtonController: song " + std::to_string(i) +
+                                 " chosen while a play scene loads; the loading song stays",
+                             this);
+        return false;
+    }
     SoundManager* sound = SoundManager::instance.Get();
     if (engine::AudioSource* music = sound ? sound->music.Get() : nullptr)
         music->SetClip(song->Clip());
@@ -169,6 +177,7 @@ void ButtonController::ChooseSong(int i) {
     } else {
         engine::Log::Error("ButtonController: no GameManager to hand the song to", this);
     }
+    return true;
 }
 
 void ButtonController::SetPlayableLook(int i) {
@@ -231,7 +240,7 @@ engine::Task ButtonController::StarCount() {
     for (int i = 0; i < SongCount(); ++i) {
         ButtonChoseScript* button = SongButton(i);
         if (!button || !button->ThreeStarsAchive) continue;
-        GameData::AllStar(GameData::AllStar() + 1);
+        GameData::AllStar(SaturatingAdd(GameData::AllStar(), 1));
         engine::Log::Info("Star count: " + std::to_string(GameData::AllStar()));
     }
     if (AchivementManager* achievements = AchivementManager::Instance.Get())

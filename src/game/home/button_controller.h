@@ -59,7 +59,9 @@ class ButtonController : public engine::Behaviour {
     void UnlockByVideo(int i);
     void Unlocked(int i);
 
-    void ChooseSong(int i);
+    // Hands song i to the run manager and the save; false, with nothing handed
+    // over, while a play scene loads (the run on its way keeps its own song).
+    bool ChooseSong(int i);
     void SetPlayableLook(int i);
     void RelistAsPlayable(int i);
     void AttachPlay(int i);

@@ -1,11 +1,11 @@
 // ButtonSong: one song of the home screen's list, as the designer wrote it in
 // data/songs/<name>.json.
 //
-// The song's music is not a recording: the file carries a short score (tempo,
-// chord roots, a melody line) that Clip() renders into `song` the first time the
-// clip is needed. A render takes a noticeable moment (a tenth of a second or
-// more for a level-long song), so the home screen pays only for the song it
-// plays, not for the whole list.
+// The song's music is not a recording: the file carries a composed score
+// (game/music/score.h) that is rendered into `song` the first time the clip is
+// needed. A render takes a noticeable moment, so the home screen pays only for
+// the song it plays, and StartRender runs it on a worker while the loading
+// screen shows RenderProgress(); Clip() waits for it (or renders on the spot).
 //
 // The list itself, in play order, is data/songs/index.json: each entry names
 // the asset, how its button offers it at first (playable, video, coins) and the
@@ -23,6 +23,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/ui/sprite.h"
+#include "game/music/score.h"
 
 struct ButtonSong {
     static constexpr const char* kResourceFolder = "songs";
@@ -58,6 +59,14 @@ struct ButtonSong {
     // `song`, rendered from the score first when it is not made yet. Null only
     // for an asset made in code without a clip.
     const engine::AudioClipPtr& Clip();
+    // Starts rendering the score off the frame thread (once per process).
+    void StartRender();
+    // Whether Clip() would return at once.
+    bool ClipReady() const;
+    // 0..1 of the render StartRender began.
+    float RenderProgress() const;
+    // The score (null for an asset made in code).
+    const std::shared_ptr<const music::Score>& score() const { return score_; }
 
     // Strict: unknown keys, wrong types, an empty title, a negative price, a
     // speed below 1 or a score that cannot be played are errors naming the
@@ -83,8 +92,8 @@ struct ButtonSong {
     // error each).
     static std::vector<Listed> LoadList();
 
-    struct Score;
-
   private:
-    std::shared_ptr<const Score> score_;
+    std::shared_ptr<const music::Score> score_;
+    // Names the render: the title and a hash of the score as written.
+    std::string renderKey_;
 };

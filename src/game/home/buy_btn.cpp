@@ -105,9 +105,9 @@ void BuyBtn::Complete(bool road, int item) {
         button->BoderChose->SetActive(true);
     road ? shop->CheckBuyRoad() : shop->CheckBuyBall();
     if (road)
-        GameData::BuyOneRoadData(GameData::BuyOneRoadData() + 1);
+        GameData::BuyOneRoadData(SaturatingAdd(GameData::BuyOneRoadData(), 1));
     else
-        GameData::BuyOneBallData(GameData::BuyOneBallData() + 1);
+        GameData::BuyOneBallData(SaturatingAdd(GameData::BuyOneBallData(), 1));
     // Coins (or a watched video) were spent: make the item durable now.
     SavedData().Save();
 }

@@ -237,9 +237,9 @@ void GameController::OnClaimPrizeDailyRewards(int32_t day) {
     engine::Log::Info(record->unit + " " + std::to_string(record->reward));
     engine::Store& store = world().store();
     const int paidSoFar = store.GetInt(kRewardKey, 0);
-    GameData::CoinData(GameData::CoinData() + record->reward);
+    GameData::CoinData(SaturatingAdd(GameData::CoinData(), record->reward));
     ShowCoins();
-    store.SetInt(kRewardKey, paidSoFar + record->reward);
+    store.SetInt(kRewardKey, SaturatingAdd(paidSoFar, record->reward));
     store.Save();
 }
 
@@ -252,7 +252,7 @@ void GameController::watchAdsBonus() {
     AdvertismentSynthetic::ShowVideoReward(
         DrawNetwork(),
         [self] {
-            GameData::CoinData(GameData::CoinData() + kBonusCoins);
+            GameData::CoinData(SaturatingAdd(GameData::CoinData(), kBonusCoins));
             GameController* controller = self.Get();
             if (!controller) return;
             controller->ShowCoins();

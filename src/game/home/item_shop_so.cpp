@@ -42,7 +42,9 @@ bool ItemShopSO::ReadPicture(const nlohmann::json& obj, std::string_view key,
     const std::string place = JsonFields::Path(where, key);
     const nlohmann::json& j = *it;
     if (!JsonFields::Object(
-            j, place, {"shape", "color", "accentColor", "cornerRadius", "thickness", "iconName"},
+            j, place,
+            {"shape", "color", "accentColor", "cornerRadius", "thickness", "iconName", "pattern",
+             "patternScale"},
             error))
         return false;
     engine::Sprite sprite;
@@ -52,7 +54,7 @@ bool ItemShopSO::ReadPicture(const nlohmann::json& obj, std::string_view key,
     if (!parsed) {
         error = JsonFields::Path(place, "shape") + ": \"" + shape +
                 "\" is not a shape (Rect, RoundedRect, "
-                "Circle, Ring, Star, Coin, Disc, Icon)";
+                "Circle, Ring, Star, Coin, Disc, Icon, Sphere, Swatch)";
         return false;
     }
     sprite.shape = *parsed;
@@ -60,8 +62,20 @@ bool ItemShopSO::ReadPicture(const nlohmann::json& obj, std::string_view key,
         !ReadColor(j, "accentColor", place, sprite.accentColor, error) ||
         !JsonFields::Float(j, "cornerRadius", place, false, sprite.cornerRadius, error, 0.f, kMaxCornerRadius) ||
         !JsonFields::Float(j, "thickness", place, false, sprite.thickness, error, 0.f, 1.f) ||
-        !JsonFields::Name(j, "iconName", place, false, sprite.iconName, error))
+        !JsonFields::Name(j, "iconName", place, false, sprite.iconName, error) ||
+        !JsonFields::Float(j, "patternScale", place, false, sprite.patternScale, error, 0.f, 100.f))
         return false;
+    std::string pattern;
+    if (!JsonFields::String(j, "pattern", place, false, pattern, error)) return false;
+    if (!pattern.empty()) {
+        std::optional<engine::SpritePattern> p = engine::ParseSpritePattern(pattern);
+        if (!p) {
+            error = JsonFields::Path(place, "pattern") + ": \"" + pattern +
+                    "\" is not a pattern (None, Bands, Segments, Dots, Stripes)";
+            return false;
+        }
+        sprite.pattern = *p;
+    }
     out = sprite;
     return true;
 }

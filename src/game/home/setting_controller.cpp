@@ -12,6 +12,7 @@
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
 #include "game/home/game_controller.h"
+#include "game/run/color_symbols.h"
 #include "game/run/game_manager.h"
 
 namespace {
@@ -50,6 +51,7 @@ void SettingController::CheckSoundMusicVibrate() {
     ApplySound(GameData::SoundData());
     ApplyMusic(GameData::MusicData());
     ApplyVibrate(GameData::VibrateData());
+    ApplySymbols(ColorSymbols::On(world().store()));
 }
 
 void SettingController::OnSoundClick() {
@@ -73,6 +75,12 @@ void SettingController::OnVibrateClick() {
     ApplyVibrate(1 - stored);
     // Turning it on lets the player feel what they chose.
     if (stored == 0) engine::Device::Vibrate(kVibrateMilliseconds);
+}
+
+void SettingController::OnSymbolClick() {
+    const bool on = !ColorSymbols::On(world().store());
+    ColorSymbols::SetOn(world().store(), on);
+    ApplySymbols(on);
 }
 
 void SettingController::HTPOnClick() {
@@ -123,6 +131,10 @@ void SettingController::ApplyVibrate(int value) {
     else
         Report("the run manager (GameManager) is missing; vibration is stored only");
     ShowPair(viOn, viOff, on, "viOn", "viOff");
+}
+
+void SettingController::ApplySymbols(bool on) {
+    ShowPair(symbolOn, symbolOff, on, "symbolOn", "symbolOff");
 }
 
 void SettingController::ShowPair(const engine::Ref<engine::SceneObject>& on,

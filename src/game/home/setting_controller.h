@@ -3,7 +3,8 @@
 // Three toggles, sound effects, music and vibration, each stored at once and
 // applied at once: the effects' volume, both music sources (the run's and the
 // home screen's) and the run manager's vibration flag. A volume is the setting
-// itself, 1 on and 0 off. Also the how-to-play panel.
+// itself, 1 on and 0 off. Also the how-to-play panel, and a fourth toggle for
+// the colour symbols on balls and planes (color_symbols.h), read by the next run.
 #pragma once
 
 #include <string>
@@ -25,12 +26,15 @@ class SettingController : public engine::Behaviour {
     engine::Ref<engine::SceneObject> musicOff;
     engine::Ref<engine::SceneObject> viOn;
     engine::Ref<engine::SceneObject> viOff;
+    engine::Ref<engine::SceneObject> symbolOn;
+    engine::Ref<engine::SceneObject> symbolOff;
     // The how-to-play panel; it carries an Image.
     engine::Ref<engine::SceneObject> HTPPanel;
 
     void OnSoundClick();
     void OnMusicClick();
     void OnVibrateClick();
+    void OnSymbolClick();
     void HTPOnClick();
     void CloseHTP();
     // Volumes, looks and the vibration flag brought in line with the stored
@@ -44,6 +48,7 @@ class SettingController : public engine::Behaviour {
     void ApplySound(int value);
     void ApplyMusic(int value);
     void ApplyVibrate(int value);
+    void ApplySymbols(bool on);
     void ShowPair(const engine::Ref<engine::SceneObject>& on,
                   const engine::Ref<engine::SceneObject>& off, bool isOn, const char* onField,
                   const char* offField);

@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "game/run/color_symbols.h"
 #include "game/run/game_manager.h"
 
 void ChangeColorPlane::OnCreate() {
@@ -43,9 +44,13 @@ void ChangeColorPlane::OnFirstFrame() {
             break;
     }
 
-    if (rend)
-        rend->material().SetColor(engine::ToColor(colour));
-    else
+    if (rend) {
+        // The sheet's see-through-ness is the template's: the colour paints
+        // over it, the alpha stays.
+        engine::Material& look = rend->material();
+        look.SetColor(engine::WithAlpha(engine::ToColor(colour), look.color().a));
+        rend->markKey = ColorSymbols::kColourNames[int(ColourChange)];
+    } else
         engine::Log::Error("ChangeColorPlane: the plane's object has no MeshRenderer ('rend')",
                            &gameObject());
 

@@ -34,6 +34,7 @@
 #include "game/run/camera_follow.h"
 #include "game/run/game_manager.h"
 #include "game/run/in_game_ui.h"
+#include "game/run/pause_controller.h"
 
 using Observer::Callback;
 using Observer::EventDispatcherExtension;
@@ -141,7 +142,8 @@ void DragPlayer::Steer() {
     const engine::Vec3 local = ball.localPosition();
     const float y = engine::Clamp(local.y, kMinY, kMaxY);
 
-    if (!dragable) return;
+    // A paused run does not steer, nor does it while the count-in holds the road.
+    if (!dragable || PauseController::HoldsRun()) return;
     float d = 0.f;
     if (engine::Input::touchCount() > 0) {
         const engine::Touch touch = engine::Input::GetTouch(0);

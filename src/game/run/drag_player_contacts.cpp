@@ -73,6 +73,7 @@ const engine::Vec3 kBurstAhead{0.f, 0.f, 1.f};
 void DragPlayer::OnContact(engine::Collider& other) {
     engine::SceneObject& touched = other.gameObject();
     const std::string& tag = touched.tag;
+    const int speedBefore = gameManager ? gameManager->speed : 0;
     // An empty colour (a fresh install) must not make untagged objects score.
     if (!BallColor.empty() && tag == BallColor) {
         ScoringHit(touched);
@@ -91,6 +92,10 @@ void DragPlayer::OnContact(engine::Collider& other) {
     } else {
         Failure(touched);
     }
+    // The new speed counts from the moment of the contact inside the step,
+    // which keeps the road on the song's beats.
+    if (gameManager && gameManager->speed != speedBefore && movement && playerCollider)
+        movement->SpeedChangedOnContact(*playerCollider, other, speedBefore);
 }
 
 void DragPlayer::ScoringHit(engine::SceneObject& touched) {
@@ -324,8 +329,8 @@ engine::Task DragPlayer::LightStars(int count) {
 }
 
 void DragPlayer::AddRunCoin() {
-    GameData::CoinData(GameData::CoinData() + 1);
-    if (Has(gameManager, "gameManager")) ++gameManager->bonusCoin;
+    GameData::CoinData(SaturatingAdd(GameData::CoinData(), 1));
+    if (Has(gameManager, "gameManager")) gameManager->bonusCoin = SaturatingAdd(gameManager->bonusCoin, 1);
     EventDispatcherExtension::PostEvent(*this, EventID::UpdateCoin);
     if (Has(inGameUI, "inGameUI")) inGameUI->ScoreCurrentUpdate();
 }

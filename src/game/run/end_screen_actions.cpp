@@ -17,8 +17,8 @@ void ReplayAfterAd(GameManager& manager) {
     manager.ShowAdsFull([keep] {
         GameManager* m = keep.Get();
         if (!m) return;
-        GameData::ReplayTimes(GameData::ReplayTimes() + 1);
-        m->playTimeCount += 1;
+        GameData::ReplayTimes(SaturatingAdd(GameData::ReplayTimes(), 1));
+        m->playTimeCount = SaturatingAdd(m->playTimeCount, 1);
         m->ReplayLevel(std::to_string(GameData::LevelData()));
     });
 }
@@ -26,9 +26,9 @@ void ReplayAfterAd(GameManager& manager) {
 void GoHome(GameManager& manager) {
     manager.LoadHomeScene();
     manager.speed = GameData::SpeedBallSave();
-    manager.playTimeCount += 1;
+    manager.playTimeCount = SaturatingAdd(manager.playTimeCount, 1);
 }
 
-void PayIntoBalance(int coins) { GameData::CoinData(GameData::CoinData() + coins); }
+void PayIntoBalance(int coins) { GameData::CoinData(SaturatingAdd(GameData::CoinData(), coins)); }
 
 }  // namespace end_screen

@@ -253,5 +253,5 @@ void InGameUI::ContinueOnClick() {
     if (Has(losePanelTrf, "losePanelTrf"))
         engine::DoAnchorPos(*losePanelTrf, kPanelParked, kPanelSlideSeconds);
     Show(countdownPanel, false);
-    GameData::ReviveTimes(GameData::ReviveTimes() + 1);
+    GameData::ReviveTimes(SaturatingAdd(GameData::ReviveTimes(), 1));
 }

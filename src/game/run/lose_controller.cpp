@@ -30,6 +30,7 @@
 #include "game/run/end_screen_actions.h"
 #include "game/run/game_manager.h"
 #include "game/run/in_game_ui.h"
+#include "game/run/run_progress.h"
 #include "game/ui/frame_show.h"
 
 void LoseController::ReportOnce(const char* field) {
@@ -43,6 +44,7 @@ void LoseController::ReportOnce(const char* field) {
 
 void LoseController::OnEnable() {
     ShowRunCoins();
+    ShowProgress();
     // A run that went on after the panel was first shown may have ended higher.
     if (shownBefore_) KeepBestScore();
     StartSequence(Bats());
@@ -80,6 +82,14 @@ void LoseController::KeepBestScore() {
     engine::Store& store = world().store();
     const std::string key = kHighScoreKey + std::to_string(manager->LevelIndex);
     if (store.GetInt(key, 0) < manager->bonusCoin) store.SetInt(key, manager->bonusCoin);
+}
+
+// Kept at every showing: a run that went on after a continue may have come farther.
+void LoseController::ShowProgress() {
+    RunProgress* progress = RunProgress::instance.Get();
+    if (!progress) return;
+    progress->KeepBest();
+    if (percentTxt) percentTxt->text = RunProgress::PercentText(progress->PercentReached());
 }
 
 void LoseController::ShowRunCoins() {

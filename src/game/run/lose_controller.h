@@ -6,7 +6,9 @@
 // a moment. The first showing also fades and stops the music, shows the song's
 // title and, at the second end screen left since launch after a final loss,
 // offers the rate popup. The song's best score is checked at every showing, so
-// the best is kept even when the run went on after the panel was first shown.
+// the best is kept even when the run went on after the panel was first shown;
+// so is the song's best progress (RunProgress), which every showing also
+// shows as a percentage.
 // The doubled-coin button plays a rewarded video and pays 2 x the run's coins
 // once it is watched; Replay and BackHome leave the scene.
 //
@@ -51,6 +53,8 @@ class LoseController : public engine::Behaviour {
     engine::Ref<engine::Text> SongName;
     // Shown 0.5 s after each showing, hidden with the panel.
     engine::Ref<engine::SceneObject> ParticleUI;
+    // How far the run came: "72 %".
+    engine::Ref<engine::Text> percentTxt;
 
     // Bound to the panel's buttons.
     void Replay();
@@ -68,6 +72,7 @@ class LoseController : public engine::Behaviour {
     engine::Task RateSequence();
     void KeepBestScore();
     void ShowRunCoins();
+    void ShowProgress();
     // Paid on the main thread once the doubled-coin video has been watched.
     void PayDoubledReward(int reward);
 

@@ -17,10 +17,6 @@ void Missing(const engine::Object& where, const char* owner, const char* field) 
     engine::Log::Error(std::string(owner) + ": field '" + field + "' is not set", &where);
 }
 
-// Our templates carry no rotation of their own (a turned look belongs on a
-// child), so "the template's rotation" is the identity.
-constexpr engine::Quat kTemplateRotation{1.f, 0.f, 0.f, 0.f};
-
 }  // namespace
 
 void SpawnCoin::OnContact(engine::Collider& other) {
@@ -43,7 +39,7 @@ void SpawnCoin::SpawnOneCoin() {
         return;
     }
     engine::SceneObject& coin = world().Service<engine::ObjectPool>().Take(
-        coinPrefab, transform().position(), kTemplateRotation);
+        coinPrefab, transform().position(), coinPrefab->rotation);
     coin.SetActive(true);
 }
 
@@ -53,7 +49,7 @@ void SpawnCoin::SpawnCoinHolder() {
         return;
     }
     engine::SceneObject& holder = world().Service<engine::ObjectPool>().Take(
-        coinHolder, transform().position(), kTemplateRotation);
+        coinHolder, transform().position(), coinHolder->rotation);
     BallCoinController* c = holder.GetComponent<BallCoinController>();
     coinBallC = c;
     if (!c) {

@@ -27,6 +27,7 @@
 #include "game/run/end_screen_actions.h"
 #include "game/run/game_manager.h"
 #include "game/run/in_game_ui.h"
+#include "game/run/run_progress.h"
 #include "game/ui/frame_show.h"
 
 void WinController::ReportOnce(const char* field) {
@@ -55,6 +56,11 @@ void WinController::OnFirstFrame() {
         coinBonus->text = std::to_string(manager->bonusCoin);
     else if (!coinBonus)
         ReportOnce("coinBonus");
+
+    if (RunProgress* progress = RunProgress::instance.Get()) {
+        progress->KeepBest();
+        if (percentTxt) percentTxt->text = RunProgress::PercentText(progress->PercentReached());
+    }
 
     StartSequence(FlyCoin());
     CallLater(&WinController::StopMusic, kStopMusicDelay);

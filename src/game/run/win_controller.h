@@ -4,7 +4,8 @@
 // the screen keeps the song's best score, shows the run's coins and the song's
 // title, celebrates (a coin flight that pays nothing, a sound, a particle
 // effect), stops the music and, at the second end screen left since launch,
-// offers the rate popup. The doubled-coin button plays a rewarded video and
+// offers the rate popup. It also shows how far the run came and keeps that as
+// the song's best progress (RunProgress). The doubled-coin button plays a rewarded video and
 // pays 2 x the run's coins once it is watched; Replay and BackHome leave the
 // scene.
 //
@@ -52,6 +53,8 @@ class WinController : public engine::Behaviour {
     engine::Ref<engine::SceneObject> coinPos;
     // Shown at the end of the celebration.
     engine::Ref<engine::SceneObject> ParticalUI;
+    // How far the run came: a won run reads "100 %".
+    engine::Ref<engine::Text> percentTxt;
 
     // Bound to the panel's buttons.
     void Replay();

@@ -57,11 +57,11 @@ void Build(engine::Scene& scene) {
 
     SceneObject& canvas = scene.CreateObject("BootCanvas");
     canvas.AddComponent<RectTransform>();
-    canvas.AddComponent<engine::Canvas>();
+    TemplateKit::FitWholeScreen(canvas.AddComponent<engine::Canvas>());
     LoadToFirstScene& loader = canvas.AddComponent<LoadToFirstScene>();
     loader.sceneIndex = kHomeBuildIndex;
 
-    RectTransform& screen = TemplateKit::Stretch(canvas, "Loading");
+    RectTransform& screen = TemplateKit::Backdrop(canvas, "Loading");
     AddImage(screen, engine::ImageShape::Rect, kNight);
     SceneObject& s = screen.gameObject();
     AddText(TemplateKit::Rect(s, "Name", Vec2(0.5f), Vec2(0.f, 520.f), Vec2(900.f, 160.f)), "Chroma Roll", 120.f);

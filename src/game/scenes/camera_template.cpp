@@ -22,6 +22,8 @@ engine::TemplatePtr RunTemplates::MakeCamera() {
         camera.nearClipPlane = 0.3f;
         camera.farClipPlane = 400.f;
         camera.clearFlags = engine::CameraClear::Skybox;
+        // The road in the HUD's portrait column; the sky fills a wide window's sides.
+        camera.maxAspect = TemplateKit::kPortraitAspect;
 
         CameraShaker& shaker = root.AddComponent<CameraShaker>();
         shaker.RestRotationOffset = engine::Vec3(24.f, 0.f, 0.f);

@@ -93,6 +93,12 @@ constexpr float kRowHeight = 160.f;
 constexpr float kCaptionScale = 2.4f;
 constexpr float kShopItem = 230.f;
 constexpr float kShopRowWidth = 1225.f;
+constexpr float kShopRowHeight = 720.f;
+constexpr float kShopLine = 270.f;
+// The song list's edges, from the bottom and the top of the screen: clear of
+// the bar below and of the song's title above.
+constexpr float kListBottom = 290.f;
+constexpr float kListTop = 720.f;
 
 // UI pieces ---------------------------------------------------------------------
 
@@ -146,7 +152,7 @@ auto Call(T& target, void (T::*method)()) {
 }
 
 SceneObject& FullPanel(SceneObject& parent, const char* name, Color backdrop, float alpha) {
-    RectTransform& rt = TemplateKit::Stretch(parent, name);
+    RectTransform& rt = TemplateKit::Backdrop(parent, name);
     engine::Image& image = AddImage(rt, Shape(ImageShape::Rect, backdrop));
     image.SetAlpha(alpha);
     return rt.gameObject();
@@ -157,6 +163,14 @@ SceneObject& Window(SceneObject& panel, Vec2 size, const char* title) {
     AddImage(rt, Shape(ImageShape::RoundedRect, kPanel, 56.f), false);
     Label(rt.gameObject(), "Title", Vec2(0.f, size.y * 0.5f - 90.f), Vec2(size.x - 200.f, 110.f), title, 76.f);
     return rt.gameObject();
+}
+
+// A list that feels like a phone's: it glides on after a quick drag, eases
+// back past its ends, and a wheel notch moves it by one row.
+void Glide(engine::ScrollView& scroll, float rowHeight) {
+    scroll.movementType = engine::ScrollMovement::Elastic;
+    scroll.inertia = true;
+    scroll.wheelStep = rowHeight;
 }
 
 // Achievement rows from data ------------------------------------------------------
@@ -269,7 +283,9 @@ struct Home {
 SceneObject& BuildDailyReward(engine::Scene& scene) {
     SceneObject& root = scene.CreateObject("DailyRewardCanvas");
     root.AddComponent<RectTransform>();
-    root.AddComponent<engine::Canvas>().sortOrder = 20;
+    engine::Canvas& canvas = root.AddComponent<engine::Canvas>();
+    canvas.sortOrder = 20;
+    TemplateKit::FitWholeScreen(canvas);
     SceneObject& panel = FullPanel(root, "Backdrop", kShade, 1.f);
     SceneObject& window = Window(panel, Vec2(960.f, 1240.f), "Daily Reward");
 
@@ -310,8 +326,12 @@ SceneObject& BuildDailyReward(engine::Scene& scene) {
 }
 
 void BuildSongList(Home& home) {
-    SceneObject& list = TemplateKit::Rect(*home.canvas, "Songs", kMiddle, Vec2(0.f, -215.f), Vec2(1000.f, 910.f))
-                            .gameObject();
+    // Between the song's title and the bar: a taller screen shows more songs.
+    RectTransform& listRt = TemplateKit::Rect(*home.canvas, "Songs", kMiddle, Vec2(0.f), Vec2(1000.f, 0.f));
+    listRt.SetAnchors(Vec2(0.5f, 0.f), Vec2(0.5f, 1.f));
+    listRt.SetOffsetMin(Vec2(-500.f, kListBottom));
+    listRt.SetOffsetMax(Vec2(500.f, -kListTop));
+    SceneObject& list = listRt.gameObject();
     ButtonController& songs = list.AddComponent<ButtonController>();
     engine::ScrollView& scroll = list.AddComponent<engine::ScrollView>();
     RectTransform& viewport = TemplateKit::Stretch(list, "Viewport");
@@ -327,9 +347,11 @@ void BuildSongList(Home& home) {
     content.SetPivot(kTop);
     content.SetAnchoredPosition(Vec2(0.f));
     scroll.content = &content;
+    Glide(scroll, kSongHeight);
 
     // Under the disc, not across it: the disc wobbles and the line must stay readable.
-    songs.TittleSong = &Label(*home.canvas, "Title", Vec2(0.f, 300.f), Vec2(980.f, 80.f), "", 50.f);
+    songs.TittleSong =
+        &AddText(TemplateKit::Rect(*home.canvas, "Title", kTop, Vec2(0.f, -660.f), Vec2(980.f, 80.f)), "", 50.f);
     size_t shown = 0;
     for (size_t i = 0; i < listed.size(); ++i) {
         const ButtonSong::Listed& entry = listed[i];
@@ -357,6 +379,8 @@ void BuildSongList(Home& home) {
         AddImage(*button.highScoreIcon->GetComponent<RectTransform>(), Shape(ImageShape::Icon, kGold, 0.f, "trophy"),
                  false);
         button.highScore = &Label(o, "Best", Vec2(140.f, -65.f), Vec2(120.f, 60.f), "0", 40.f);
+        button.bestPercent = &Label(o, "BestPercent", Vec2(250.f, -65.f), Vec2(110.f, 60.f), "", 36.f, false);
+        button.bestPercent->gameObject().SetActive(false);
 
         button.play = Shape(ImageShape::Icon, kGreen, 0.f, "play");
         button.watchVideo = Shape(ImageShape::Icon, kPink, 0.f, "video");
@@ -412,7 +436,9 @@ SceneObject& BuildSettings(Home& home) {
            settings.musicOff);
     Toggle(window, "Vibrate", -70.f, "vibrate", settings, &SettingController::OnVibrateClick, settings.viOn,
            settings.viOff);
-    AddButton(window, "HowToPlay", kMiddle, Vec2(0.f, -300.f), Vec2(560.f, 140.f),
+    Toggle(window, "Symbols", -230.f, "symbols", settings, &SettingController::OnSymbolClick, settings.symbolOn,
+           settings.symbolOff);
+    AddButton(window, "HowToPlay", kMiddle, Vec2(0.f, -400.f), Vec2(560.f, 140.f),
               Shape(ImageShape::RoundedRect, kBlue, 50.f), "How to play", 60.f,
               Call(settings, &SettingController::HTPOnClick));
     engine::Button& close = AddButton(window, "Close", kMiddle, Vec2(360.f, 460.f), Vec2(110.f),
@@ -440,13 +466,26 @@ SceneObject& BuildSettings(Home& home) {
 // The shop attaches the item buttons' taps itself, on its first frame.
 void ShopRow(SceneObject& holder, const char* name, float x, const std::vector<ItemShopSO::Listed>& items,
              std::vector<engine::Ref<SceneObject>>& buttons, std::vector<std::shared_ptr<ItemShopSO>>& assets) {
-    // A little below the strip's middle: the tabs stand above it.
-    SceneObject& row = TemplateKit::Rect(holder, name, kMiddle, Vec2(x, -60.f), Vec2(kShopRowWidth, 900.f)).gameObject();
+    // Between the tabs and the buy button; more items than two lines scroll.
+    SceneObject& row =
+        TemplateKit::Rect(holder, name, kMiddle, Vec2(x, 0.f), Vec2(kShopRowWidth, kShopRowHeight)).gameObject();
+    engine::ScrollView& scroll = row.AddComponent<engine::ScrollView>();
+    RectTransform& viewport = TemplateKit::Stretch(row, "Viewport");
+    AddImage(viewport, Shape(ImageShape::Rect, Color::Clear()));
+    scroll.viewport = &viewport;
+    const size_t lines = (items.size() + 2) / 3;
+    RectTransform& content = TemplateKit::Rect(viewport.gameObject(), "Content", kTop, Vec2(0.f),
+                                               Vec2(kShopRowWidth, kShopLine * float(lines) + 30.f));
+    content.SetPivot(kTop);
+    content.SetAnchoredPosition(Vec2(0.f));
+    scroll.content = &content;
+    Glide(scroll, kShopLine);
     for (size_t i = 0; i < items.size(); ++i) {
         const float col = float(i % 3);
         const float line = float(i / 3);
-        RectTransform& rt = TemplateKit::Rect(row, "Item" + std::to_string(i), kMiddle,
-                                              Vec2(-260.f + 260.f * col, 300.f - 270.f * line), Vec2(kShopItem));
+        RectTransform& rt =
+            TemplateKit::Rect(content.gameObject(), "Item" + std::to_string(i), kTop,
+                              Vec2(-260.f + 260.f * col, -kShopLine * 0.5f - 15.f - kShopLine * line), Vec2(kShopItem));
         AddImage(rt, Shape(ImageShape::RoundedRect, kCardLight, 36.f));
         SceneObject& o = rt.gameObject();
         o.AddComponent<engine::Button>();
@@ -486,9 +525,10 @@ SceneObject& BuyButton(SceneObject& window, const char* name, void (BuyBtn::*onT
 }
 
 SceneObject& BuildShop(Home& home) {
-    RectTransform& panelRt = TemplateKit::Rect(*home.canvas, "ShopPanel", kMiddle,
-                                               Vec2(GameController::kShopClosedX, GameController::kShopClosedY),
-                                               engine::Canvas::kDefaultReferenceResolution);
+    // The whole screen whatever its shape, so that nothing of the home screen
+    // shows around it; it slides by its anchored position.
+    RectTransform& panelRt = TemplateKit::Backdrop(*home.canvas, "ShopPanel");
+    panelRt.SetAnchoredPosition(Vec2(GameController::kShopClosedX, GameController::kShopClosedY));
     AddImage(panelRt, Shape(ImageShape::Rect, kNight));
     SceneObject& panel = panelRt.gameObject();
     ShopController& shop = panel.AddComponent<ShopController>();
@@ -545,6 +585,7 @@ SceneObject& BuildAchievements(Home& home) {
     content.SetPivot(kTop);
     content.SetAnchoredPosition(Vec2(0.f));
     scroll.content = &content;
+    Glide(scroll, kRowHeight);
     for (size_t i = 0; i < rows.size(); ++i) {
         const AchievementRow& data = rows[i];
         RectTransform& rt = TemplateKit::Rect(content.gameObject(), "Row" + std::to_string(i), kTop,
@@ -627,8 +668,8 @@ void BuildBar(Home& home) {
 
 void BuildTop(Home& home) {
     SceneObject& canvas = *home.canvas;
-    Label(canvas, "GameName", Vec2(-250.f, 850.f), Vec2(480.f, 100.f), "Chroma Roll", 64.f).alignment =
-        engine::TextAlign::Left;
+    AddText(TemplateKit::Rect(canvas, "GameName", kTop, Vec2(-250.f, -110.f), Vec2(480.f, 100.f)), "Chroma Roll", 64.f)
+        .alignment = engine::TextAlign::Left;
     // The coin total sits on a pill of its own at the top right.
     RectTransform& pill = TemplateKit::Rect(canvas, "Coins", Vec2(1.f, 1.f), Vec2(-200.f, -110.f), Vec2(320.f, 100.f));
     AddImage(pill, Shape(ImageShape::RoundedRect, kCard, 50.f), false);
@@ -699,9 +740,9 @@ void Build(engine::Scene& scene) {
 
     SceneObject& canvas = scene.CreateObject(kCanvas);
     canvas.AddComponent<RectTransform>();
-    canvas.AddComponent<engine::Canvas>();
+    TemplateKit::FitPortraitColumn(canvas.AddComponent<engine::Canvas>());
     home.canvas = &canvas;
-    AddImage(TemplateKit::Stretch(canvas, "Background"), Shape(ImageShape::Rect, kNight), false);
+    AddImage(TemplateKit::Backdrop(canvas, "Background"), Shape(ImageShape::Rect, kNight), false);
 
     BuildTop(home);
     BuildSongList(home);
@@ -723,7 +764,7 @@ void Build(engine::Scene& scene) {
 
     BuildLoading(home);
     home.controller->fadeIn =
-        &AddImage(TemplateKit::Stretch(canvas, "FadeIn"), Shape(ImageShape::Rect, Color::Black()), false);
+        &AddImage(TemplateKit::Backdrop(canvas, "FadeIn"), Shape(ImageShape::Rect, Color::Black()), false);
 }
 
 }  // namespace HomeScene

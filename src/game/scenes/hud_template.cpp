@@ -7,9 +7,13 @@
 //     Stars/Star0..2            under the score; StarCoins start from there
 //     PopAnchor                 pop-up texts rise from here
 //     HoldNDrag                 the hint before the first tap
+//     Progress                  a thin bar along the top: how far the run has come
 //     FirstTap                  the whole screen: a tap anywhere starts the run
 //     Countdown                 the continue offer: digit, Continue, No thanks
+//     CountIn                   the beats before a paused run rolls on: 3, 2, 1
+//     PauseButton               top left, clear of the score and the coins
 //     LosePanel, WinPanel       slide in from below the screen
+//     PausePanel                Resume, Restart, Home over a shade
 //     StarCoins, PanelCoins     the two coin-flight animators
 //     FadeIn                    the cover that fades the scene in
 //
@@ -28,6 +32,8 @@
 #include "game/run/coin_manager.h"
 #include "game/run/in_game_ui.h"
 #include "game/run/lose_controller.h"
+#include "game/run/pause_controller.h"
+#include "game/run/run_progress.h"
 #include "game/run/win_controller.h"
 #include "game/scenes/pop_text_motion.h"
 #include "game/scenes/run_templates.h"
@@ -109,6 +115,8 @@ struct EndScreenParts {
     engine::Text* coins;
     SceneObject* coinIcon;
     engine::Text* song;
+    // How far the run came: "72 %".
+    engine::Text* percent;
     engine::Button* x2;
     SceneObject* glow;
     engine::Button* replay;
@@ -125,6 +133,10 @@ EndScreenParts AddEndScreenParts(SceneObject& panel, engine::Color sparkleColor)
     p.coins = &AddText(TemplateKit::Rect(panel, "Coins", Vec2(0.5f), Vec2(-205.f, 150.f), Vec2(470.f, 150.f)), "0",
                        120.f);
     p.coins->alignment = engine::TextAlign::Right;
+    // Between the title and the coins.
+    p.percent = &AddText(TemplateKit::Rect(panel, "Percent", Vec2(0.5f), Vec2(0.f, 232.f), Vec2(600.f, 56.f)), "",
+                         44.f, false);
+    p.percent->SetColor(engine::Color{1.f, 1.f, 1.f, 0.8f});
     engine::RectTransform& coinIcon =
         TemplateKit::Rect(panel, "CoinMark", Vec2(0.5f), Vec2(115.f, 150.f), Vec2(110.f));
     AddImage(coinIcon, CoinShape(), false);
@@ -166,6 +178,7 @@ void WireWinScreen(SceneObject& panel) {
     c.SongName = p.song;
     c.coinPos = p.coinIcon;
     c.ParticalUI = p.sparkle;
+    c.percentTxt = p.percent;
     engine::Ref<WinController> self(c);
     p.x2->onClick.AddListener([self] {
         if (self) self->GetCoinOnClick();
@@ -188,6 +201,7 @@ void WireLoseScreen(SceneObject& panel) {
     c.btnX2 = &p.x2->gameObject();
     c.SongName = p.song;
     c.ParticleUI = p.sparkle;
+    c.percentTxt = p.percent;
     engine::Ref<LoseController> self(c);
     p.x2->onClick.AddListener([self] {
         if (self) self->GetX2CoinOnClick();
@@ -198,6 +212,102 @@ void WireLoseScreen(SceneObject& panel) {
     p.home->onClick.AddListener([self] {
         if (self) self->BackHome();
     });
+}
+
+// A thin bar along the very top, above the coins and the score.
+void AddProgressBar(SceneObject& root, RunProgress& progress) {
+    engine::RectTransform& track = TemplateKit::Rect(root, "Progress", Vec2(0.5f, 1.f), Vec2(0.f, -18.f),
+                                                     Vec2(-80.f, 16.f));
+    track.SetAnchors(Vec2(0.f, 1.f), Vec2(1.f, 1.f));
+    track.SetPivot(Vec2(0.5f, 1.f));
+    track.SetAnchoredPosition(Vec2(0.f, -18.f));
+    AddImage(track, Shape(engine::ImageShape::RoundedRect, engine::Color{1.f, 1.f, 1.f, 0.25f}, 8.f), false);
+    engine::Image& fill =
+        AddImage(TemplateKit::Stretch(track.gameObject(), "Fill"), Shape(engine::ImageShape::RoundedRect, kGold, 8.f),
+                 false);
+    fill.fillMethod = engine::FillMethod::Horizontal;
+    fill.fillOrigin = engine::FillOrigin::Left;
+    fill.SetFillAmount(0.f);
+    progress.bar = &fill;
+}
+
+// The beats before a paused run rolls on. Its clear cover takes taps, so a
+// finger put down to steer cannot press what lies below (the first-tap button
+// may still show when the run paused right after it).
+SceneObject& AddCountIn(SceneObject& root, PauseController& pause) {
+    engine::RectTransform& cover = TemplateKit::Stretch(root, "CountIn");
+    AddImage(cover, Shape(engine::ImageShape::Rect, engine::Color::Clear()));
+    SceneObject& panel = cover.gameObject();
+    AddText(TemplateKit::Rect(panel, "Caption", Vec2(0.5f), Vec2(0.f, 540.f), Vec2(900.f, 100.f)), "Get ready", 64.f);
+    AddImage(TemplateKit::Rect(panel, "Ring", Vec2(0.5f), Vec2(0.f, 260.f), Vec2(420.f)),
+             Shape(engine::ImageShape::Ring, engine::Color{1.f, 1.f, 1.f, 0.6f}), false);
+    engine::RectTransform& digitRt = TemplateKit::Rect(panel, "Digit", Vec2(0.5f), Vec2(0.f, 260.f), Vec2(400.f));
+    engine::Text& digit = AddText(digitRt, "", 240.f);
+    // On the song's beat, while the world's clock stands: unscaled.
+    engine::UiAnimation& beat = digitRt.gameObject().AddComponent<engine::UiAnimation>();
+    beat.useUnscaledTime = true;
+    beat.AddClip(PauseController::kBeatTrigger,
+                 {.tracks = {{engine::UiTrackProperty::LocalScale,
+                              "",
+                              {{0.f, {1.35f, 1.35f, 1.f}}, {0.22f, {1.f, 1.f, 1.f}}}}}});
+    pause.countInText = &digit;
+    panel.SetActive(false);
+    return panel;
+}
+
+SceneObject& AddPauseButton(SceneObject& root, PauseController& pause) {
+    engine::RectTransform& rt = TemplateKit::Rect(root, "PauseButton", Vec2(0.f, 1.f), Vec2(100.f, -100.f), Vec2(110.f));
+    AddImage(rt, Shape(engine::ImageShape::Circle, engine::Color{0.05f, 0.06f, 0.12f, 0.55f}));
+    for (float x : {-16.f, 16.f})
+        AddImage(TemplateKit::Rect(rt.gameObject(), "Bar", Vec2(0.5f), Vec2(x, 0.f), Vec2(18.f, 48.f)),
+                 Shape(engine::ImageShape::RoundedRect, kWhite, 5.f), false);
+    engine::Button& button = rt.gameObject().AddComponent<engine::Button>();
+    engine::Ref<PauseController> self(&pause);
+    button.onClick.AddListener([self] {
+        if (self) self->OnPauseBtnClick();
+    });
+    rt.gameObject().SetActive(false);
+    return rt.gameObject();
+}
+
+// Resume, Restart and Home on a card over a shade that takes every tap.
+// Escape answers Resume, as it answers a popup's close.
+SceneObject& AddPausePanel(SceneObject& root, PauseController& pause) {
+    engine::RectTransform& shade = TemplateKit::Stretch(root, "PausePanel");
+    AddImage(shade, Shape(engine::ImageShape::Rect, kShade));
+    SceneObject& panel = shade.gameObject();
+    constexpr Vec2 kCard{760.f, 860.f};
+    engine::RectTransform& card = TemplateKit::Rect(panel, "Card", Vec2(0.5f), Vec2(0.f, 60.f), kCard);
+    AddImage(card, Shape(engine::ImageShape::RoundedRect, engine::Color{0.1f, 0.11f, 0.2f, 0.96f}, 60.f));
+    engine::RectTransform& band =
+        TemplateKit::Rect(card.gameObject(), "Band", Vec2(0.5f, 1.f), Vec2(0.f, -75.f), Vec2(kCard.x, 150.f));
+    const engine::Color blue{0.25f, 0.5f, 1.f, 1.f};
+    AddImage(band, Shape(engine::ImageShape::RoundedRect, blue, 60.f), false);
+    AddText(TemplateKit::Rect(card.gameObject(), "Title", Vec2(0.5f, 1.f), Vec2(0.f, -75.f), Vec2(700.f, 130.f)),
+            "Paused", 78.f);
+    engine::Ref<PauseController> self(&pause);
+    struct Choice {
+        const char* name;
+        engine::Color color;
+        void (PauseController::*onClick)();
+        float y;
+    };
+    const Choice choices[] = {
+        {"Resume", kGreen, &PauseController::ResumeOnClick, 110.f},
+        {"Restart", engine::Color{0.62f, 0.4f, 1.f, 1.f}, &PauseController::RestartOnClick, -80.f},
+        {"Home", blue, &PauseController::HomeOnClick, -270.f},
+    };
+    for (const Choice& c : choices) {
+        engine::Button& b = AddButton(card.gameObject(), c.name, Vec2(0.5f), Vec2(0.f, c.y), Vec2(560.f, 150.f),
+                                      Shape(engine::ImageShape::RoundedRect, c.color, 50.f), c.name, 64.f);
+        b.onClick.AddListener([self, on = c.onClick] {
+            if (PauseController* p = self.Get()) (p->*on)();
+        });
+        if (c.onClick == &PauseController::ResumeOnClick) b.key = engine::ButtonKey::Cancel;
+    }
+    pause.pausePanel = &panel;
+    panel.SetActive(false);
+    return panel;
 }
 
 }  // namespace
@@ -226,9 +336,13 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
     return TemplateKit::Make("Run/Hud", [popText, flyingCoin](SceneObject& root) {
         engine::Canvas& canvas = root.AddComponent<engine::Canvas>();
         canvas.sortOrder = 10;
+        TemplateKit::FitPortraitColumn(canvas);
         root.AddComponent<engine::RectTransform>();
         InGameUI& ui = root.AddComponent<InGameUI>();
         const engine::Ref<InGameUI> self(&ui);
+        RunProgress& progress = root.AddComponent<RunProgress>();
+        PauseController& pause = root.AddComponent<PauseController>();
+        AddProgressBar(root, progress);
 
         engine::RectTransform& coinIcon =
             TemplateKit::Rect(root, "CoinIcon", Vec2(1.f, 1.f), Vec2(-250.f, -100.f), Vec2(76.f));
@@ -272,7 +386,7 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
         AddText(TemplateKit::Rect(hint.gameObject(), "Caption", Vec2(0.5f, 1.f), Vec2(0.f, -50.f), Vec2(760.f, 100.f)),
                 "Hold & drag", 72.f);
 
-        engine::RectTransform& firstTap = TemplateKit::Stretch(root, "FirstTap");
+        engine::RectTransform& firstTap = TemplateKit::Backdrop(root, "FirstTap");
         AddImage(firstTap, Shape(engine::ImageShape::Rect, engine::Color::Clear()));
         engine::Button& start = firstTap.gameObject().AddComponent<engine::Button>();
         start.key = engine::ButtonKey::Submit;
@@ -284,7 +398,7 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
                 "Tap to start", 60.f, false);
 
         // The continue offer. Its shade takes taps, so nothing under it can be pressed.
-        engine::RectTransform& countdown = TemplateKit::Stretch(root, "Countdown");
+        engine::RectTransform& countdown = TemplateKit::Backdrop(root, "Countdown");
         AddImage(countdown, Shape(engine::ImageShape::Rect, kShade));
         SceneObject& panel = countdown.gameObject();
         AddImage(TemplateKit::Rect(panel, "Ring", Vec2(0.5f), Vec2(0.f, 260.f), Vec2(420.f)),
@@ -308,12 +422,16 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
         noThanksRt.gameObject().SetActive(false);
         panel.SetActive(false);
 
+        pause.countInPanel = &AddCountIn(root, pause);
+        pause.pauseBtn = &AddPauseButton(root, pause);
+
         SceneObject& lose = EndPanel(root, "LosePanel", "Game Over", engine::Color{1.f, 0.23f, 0.36f, 1.f});
         SceneObject& win = EndPanel(root, "WinPanel", "Level Complete!", kGreen);
         WireLoseScreen(lose);
         WireWinScreen(win);
+        AddPausePanel(root, pause);
 
-        engine::RectTransform& fade = TemplateKit::Stretch(root, "FadeIn");
+        engine::RectTransform& fade = TemplateKit::Backdrop(root, "FadeIn");
         engine::Image& cover = AddImage(fade, Shape(engine::ImageShape::Rect, engine::Color::Black()), false);
 
         SceneObject& starCoins = TemplateKit::Stretch(root, "StarCoins").gameObject();

@@ -28,8 +28,10 @@
 #include "engine/render/render_settings.h"
 #include "game/run/change_color_plane.h"
 #include "game/run/drag_player.h"
+#include "game/run/pause_controller.h"
 #include "game/run/road_border_color.h"
 #include "game/run/road_script.h"
+#include "game/run/run_progress.h"
 #include "game/run/simple_cam_follow.h"
 #include "game/run/skybox_change.h"
 #include "game/run/spawn_ball.h"
@@ -161,7 +163,8 @@ void PlaceSpawn(Level& level, const ChartSpawn& s, size_t index) {
             spawner.hasChangeSpeed = s.hasSpeed;
             spawner.speedChange = s.speed;
             spawner.oneCoin = lone;
-            spawner.coinPrefab = level.templates.coin;
+            // The chart's speed on a lone coin rides on a template of its own.
+            spawner.coinPrefab = lone && s.hasSpeed ? level.templates.SpeedCoin(s.speed) : level.templates.coin;
             spawner.coinHolder = level.templates.coinHolder;
             spawner.ball1Pos = s.a;
             spawner.ball2Pos = s.b;
@@ -293,7 +296,11 @@ void PlacePlayer(Level& level) {
     camera.name = "Main Camera";
     camera.GetComponent<simpleCamFollow>()->target = &ball;
 
-    level.world.Instantiate(*t.hud, nullptr, Vec3(0.f), kNoRotation).name = "Hud";
+    SceneObject& hud = level.world.Instantiate(*t.hud, nullptr, Vec3(0.f), kNoRotation);
+    hud.name = "Hud";
+    // The HUD template serves every level: the level's own finish and tempo go on its copy.
+    if (RunProgress* progress = hud.GetComponent<RunProgress>()) progress->finishZ = level.chart.finish;
+    if (PauseController* pause = hud.GetComponent<PauseController>()) pause->bpm = level.chart.bpm;
 }
 
 // The most copies of one pooled template that are out at once: everything

@@ -7,6 +7,7 @@
 //       Plasma                               the glow around the ball
 //     Effects/...                            bursts placed by the ball's rules
 //     Trail (TrailController)                follows under the ball
+//     Symbol (PlayerSymbol)                  the colour's symbol, riding on the ball
 //     SpawnTrigger (tag Spawn)               kSpawnAhead ahead, meets spawn points only
 //     Despawner (DisSpawnObject)             kDespawnBehind behind, meets handles only
 //
@@ -21,9 +22,11 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
+#include "game/run/color_symbols.h"
 #include "game/run/dis_spawn_object.h"
 #include "game/run/drag_player.h"
 #include "game/run/movement.h"
+#include "game/run/player_symbol.h"
 #include "game/run/trail_controller.h"
 #include "game/scenes/run_layers.h"
 #include "game/scenes/run_templates.h"
@@ -94,6 +97,17 @@ engine::TemplatePtr RunTemplates::MakeRig() {
         // Switched on by Movement a moment after the start.
         trail.SetEnabled(false);
 
+        // Not under the ball, which spins.
+        SceneObject& symbolObject = TemplateKit::Child(rig, "Symbol", Vec3(0.f, kBallY, 0.f) + ColorSymbols::BallSymbolOffset(),
+                                                       Vec3(ColorSymbols::kBallSymbolSize));
+        symbolObject.transform().SetLocalRotation(engine::Euler(Vec3(ColorSymbols::kBallTilt, 0.f, 0.f)));
+        engine::MeshRenderer& symbolRend = symbolObject.AddComponent<engine::MeshRenderer>();
+        symbolRend.mesh = ColorSymbols::Shape(0);
+        symbolRend.SetSharedMaterial(ColorSymbols::Look(0));
+        symbolRend.SetEnabled(false);
+        PlayerSymbol& symbol = symbolObject.AddComponent<PlayerSymbol>();
+        symbol.ballRend = ball.GetComponent<engine::MeshRenderer>();
+
         SceneObject& spawn = TemplateKit::Child(rig, "SpawnTrigger", Vec3(0.f, 0.f, kSpawnAhead));
         spawn.tag = "Spawn";
         TemplateKit::Box(spawn, Vec3(14.f, 12.f, 1.f), RunLayers::kSpawnTrigger, Vec3(0.f, 2.f, 0.f));
@@ -124,5 +138,6 @@ engine::TemplatePtr RunTemplates::MakeRig() {
         player.particleDie = &die;
         player.fastP = &streaks;
         player.listDieP = {&dieSmoke, &dieSparks};
+        symbol.player = &player;
     });
 }

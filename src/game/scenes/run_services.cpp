@@ -79,12 +79,16 @@ RunServices EnsureRunServices(engine::World& world) {
     return made;
 }
 
-void PrerenderRunSounds() {
+std::vector<engine::ClipPrerender::Job> RunSoundJobs() {
     std::vector<engine::ClipPrerender::Job> batch;
     for (int i = 0; i < engine::Synth::kEffectCount; ++i)
         batch.push_back({EffectKey(i), [i] { return engine::Synth::Effect(i); }});
     batch.push_back({kDefaultGrooveKey, MakeDefaultGroove});
-    engine::ClipPrerender::Start(std::move(batch));
+    return batch;
+}
+
+void PrerenderRunSounds() {
+    engine::ClipPrerender::Start(RunSoundJobs());
 }
 
 void ChooseSong(engine::World& world, const Chart& chart, int levelIndex) {

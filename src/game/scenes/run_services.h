@@ -23,6 +23,10 @@
 // binding). The play scene reads all of it on its first frame.
 #pragma once
 
+#include <vector>
+
+#include "engine/audio/clip_prerender.h"
+
 struct Chart;
 class GameData;
 class GameManager;
@@ -41,5 +45,8 @@ struct RunServices {
 RunServices EnsureRunServices(engine::World& world);
 
 void PrerenderRunSounds();
+// The renders PrerenderRunSounds starts, one job per clip, for a platform
+// that makes them itself (the browser build, between frames).
+std::vector<engine::ClipPrerender::Job> RunSoundJobs();
 
 void ChooseSong(engine::World& world, const Chart& chart, int levelIndex);

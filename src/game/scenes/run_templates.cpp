@@ -40,6 +40,15 @@ engine::TemplatePtr RunTemplates::MovingBall(float sway) {
     return t;
 }
 
+engine::TemplatePtr RunTemplates::SpeedCoin(int speed) {
+    for (auto& [v, t] : speedCoins_)
+        if (v == speed) return t;
+    engine::TemplatePtr t = MakeCoin(speed);
+    Register(t);
+    speedCoins_.emplace_back(speed, t);
+    return t;
+}
+
 engine::TemplatePtr RunTemplates::RoadPiece(float length) {
     for (auto& [l, t] : roads_)
         if (l == length) return t;

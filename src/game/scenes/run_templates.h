@@ -59,6 +59,9 @@ class RunTemplates final : public engine::WorldService {
     engine::TemplatePtr flyingCoin;
 
     engine::TemplatePtr MovingBall(float sway);
+    // A lone coin whose speed marker sets `speed` (a lone coin's marker comes
+    // with its template, so each speed has its own).
+    engine::TemplatePtr SpeedCoin(int speed);
     engine::TemplatePtr RoadPiece(float length);
 
     // A flying coin of its own, for a scene whose coin flights must not share
@@ -68,7 +71,7 @@ class RunTemplates final : public engine::WorldService {
   private:
     static engine::TemplatePtr MakeBallGroup();
     static engine::TemplatePtr MakeMovingBall(float sway);
-    static engine::TemplatePtr MakeCoin();
+    static engine::TemplatePtr MakeCoin(int speed = 0);
     static engine::TemplatePtr MakeCoinHolder();
     static engine::TemplatePtr MakeColorPlane();
     static engine::TemplatePtr MakeStarPoint();
@@ -88,5 +91,6 @@ class RunTemplates final : public engine::WorldService {
     static void Register(const engine::TemplatePtr& t);
 
     std::vector<std::pair<float, engine::TemplatePtr>> movingBalls_;
+    std::vector<std::pair<int, engine::TemplatePtr>> speedCoins_;
     std::vector<std::pair<float, engine::TemplatePtr>> roads_;
 };

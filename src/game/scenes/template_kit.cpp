@@ -10,6 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/scenes/run_layers.h"
 
@@ -222,4 +223,20 @@ engine::RectTransform& TemplateKit::Stretch(engine::SceneObject& parent, std::st
     rt.SetSizeDelta(engine::Vec2(0.f));
     rt.SetAnchoredPosition(engine::Vec2(0.f));
     return rt;
+}
+
+engine::RectTransform& TemplateKit::Backdrop(engine::SceneObject& parent, std::string name) {
+    engine::RectTransform& rt = Stretch(parent, std::move(name));
+    rt.SetFillsScreen(true);
+    return rt;
+}
+
+void TemplateKit::FitWholeScreen(engine::Canvas& canvas) {
+    canvas.scaleMode = engine::CanvasScaleMode::Expand;
+    canvas.maxAspect = 0.f;
+}
+
+void TemplateKit::FitPortraitColumn(engine::Canvas& canvas) {
+    canvas.scaleMode = engine::CanvasScaleMode::Expand;
+    canvas.maxAspect = kPortraitAspect;
 }

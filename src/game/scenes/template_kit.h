@@ -13,6 +13,7 @@
 
 namespace engine {
 class BoxCollider;
+class Canvas;
 class MeshRenderer;
 class ParticleSystem;
 class RectTransform;
@@ -65,4 +66,19 @@ class TemplateKit {
                                        engine::Vec2 position, engine::Vec2 size);
     // The same, stretched over the whole parent.
     static engine::RectTransform& Stretch(engine::SceneObject& parent, std::string name);
+    // Stretched over the whole screen, the sides beside a portrait column
+    // included (on a canvas's direct child; elsewhere the same as Stretch):
+    // backgrounds, shades and covers.
+    static engine::RectTransform& Backdrop(engine::SceneObject& parent, std::string name);
+
+    // The widest shape (width / height) the game lays its screens out in: a
+    // 3:4 tablet in portrait. A wider window (a landscape desktop, full
+    // screen) keeps a column of this shape in the middle.
+    static constexpr float kPortraitAspect = 3.f / 4.f;
+    // Every screen is designed at 1080 x 1920 and must fit whole from a 9:21
+    // phone to a 3:4 tablet: the canvas expands rather than crops.
+    static void FitWholeScreen(engine::Canvas& canvas);
+    // The same, in the portrait column: for screens with widgets in their
+    // corners (the home screen, the HUD), which must stay near the play.
+    static void FitPortraitColumn(engine::Canvas& canvas);
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/scene_object.h"
 #include "engine/math/quaternion.h"
@@ -20,6 +21,7 @@
 #include "game/run/ball_coin_controller.h"
 #include "game/run/change_color_plane.h"
 #include "game/run/color_ball_controller.h"
+#include "game/run/color_symbols.h"
 #include "game/run/dis_spawn_object.h"
 #include "game/run/moving_ball_c.h"
 #include "game/run/rotate_coin.h"
@@ -95,7 +97,11 @@ engine::MeshPtr StarMesh() {
 SceneObject& Ball(SceneObject& parent, const char* name, const char* tag) {
     SceneObject& ball = TemplateKit::Child(parent, name, Vec3(0.f, RunTemplates::kBallY, 0.f));
     ball.tag = tag;
-    TemplateKit::Renderer(ball, engine::Mesh::Sphere(0), "ball");
+    engine::MeshRenderer& rend = TemplateKit::Renderer(ball, engine::Mesh::Sphere(0), "ball");
+    // The symbol of whatever colour the ball is tagged (the spawners retag
+    // moving balls and coin holders).
+    rend.markByTag = true;
+    rend.markPlacement = ColorSymbols::BallPlacement();
     TemplateKit::Sphere(ball, kBallRadius, RunLayers::kDefault);
     ball.AddComponent<SpeedController>();
     return ball;
@@ -162,11 +168,17 @@ engine::TemplatePtr RunTemplates::MakeMovingBall(float sway) {
     });
 }
 
-engine::TemplatePtr RunTemplates::MakeCoin() {
-    return TemplateKit::Make("Run/Coin", [](SceneObject& root) {
+engine::TemplatePtr RunTemplates::MakeCoin(int speed) {
+    const std::string name = speed > 0 ? "Run/Coin@" + std::to_string(speed) : "Run/Coin";
+    return TemplateKit::Make(name, [speed](SceneObject& root) {
         TemplateKit::DespawnHandle(root, DisSpawnObject::kDisSpawnableTag);
         root.AddComponent<ShowRenderersOnEnable>();
-        CoinIn(root, "Slot");
+        SceneObject& slot = CoinIn(root, "Slot");
+        if (speed > 0) {
+            SpeedController* marker = slot.child(0).GetComponent<SpeedController>();
+            marker->changeSpeed = true;
+            marker->speed = speed;
+        }
     });
 }
 
@@ -191,7 +203,11 @@ engine::TemplatePtr RunTemplates::MakeColorPlane() {
     return TemplateKit::Make("Run/ColorPlane", [](SceneObject& root) {
         constexpr float kHeight = 4.f;
         root.tag = "ChangeColorPlane";
-        TemplateKit::Renderer(root, TemplateKit::Sheet(kRoadWidth, kHeight), "ColorPlane");
+        engine::MeshRenderer& sheet = TemplateKit::Renderer(root, TemplateKit::Sheet(kRoadWidth, kHeight), "ColorPlane");
+        // The plane names its colour's symbol on its first frame; it stands
+        // large in the middle of the sheet, just in front of it.
+        sheet.markPlacement = glm::translate(engine::Mat4(1.f), Vec3(0.f, kHeight * 0.5f, -0.05f)) *
+                              glm::scale(engine::Mat4(1.f), Vec3(1.8f));
         TemplateKit::Box(root, Vec3(kRoadWidth, kHeight, 0.2f), RunLayers::kDefault,
                          Vec3(0.f, kHeight * 0.5f, 0.f));
         SceneObject& shimmer = TemplateKit::Child(root, "Shimmer", Vec3(0.f, 0.2f, 0.f));

@@ -214,6 +214,10 @@ engine::TemplatePtr PopupTemplates::MakeCanvasFrame() {
     return Make(FrameShow::kCanvasFrame, [](SceneObject& root) {
         auto& canvas = root.AddComponent<engine::Canvas>();
         canvas.sortOrder = kCanvasSortOrder;
+        // The whole screen at every shape (a popup's shade dims the sides beside
+        // a portrait column too); the reference always fits whole, so a popup
+        // designed at 1080 x 1920 is never cut.
+        canvas.scaleMode = engine::CanvasScaleMode::Expand;
         root.AddComponent<engine::RectTransform>();
     });
 }

@@ -1,6 +1,7 @@
 // A headless world has no sound, but its clips still run their course in
 // frame time, so game logic that watches the music behaves as with sound.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -134,19 +135,22 @@ namespace {
 // Opening the machine's sound output says nothing of its own on the terminal,
 // with a sound card or without one (then the audio system's one warning is
 // all a player reads). Captured from the process's stderr itself.
-TEST(SystemSound, OpeningTheSoundOutputPrintsNothingOfTheLibrariesOwn) {
-    if (std::getenv("ALSOFT_LOGLEVEL")) GTEST_SKIP() << "ALSOFT_LOGLEVEL asks for the libraries' log";
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the thread sanitizer reports on the sound server's uninstrumented threads on stderr";
-#endif
+//
+// The sound library reads its log level once, when it first starts; the app
+// quiets it first thing in main. In a test process some other test may have
+// started the library already, so the check runs in a fresh copy of this
+// executable, as the app's own start would.
+constexpr const char* kFreshProcess = "CHROMA_TEST_FRESH_PROCESS";
+
+std::string StderrOfOpeningTheSoundOutput(std::string& error, bool& opened) {
     QuietSoundLibraries();
     std::fflush(stderr);
     FILE* capture = std::tmpfile();
-    ASSERT_NE(capture, nullptr);
+    if (!capture) return "(no temporary file)";
     const int saved = dup(fileno(stderr));
     dup2(fileno(capture), fileno(stderr));
-    std::string error;
     std::unique_ptr<AudioDevice> device = OpenSystemAudioDevice(error);
+    opened = device != nullptr;
     device.reset();
     std::fflush(stderr);
     dup2(saved, fileno(stderr));
@@ -156,7 +160,36 @@ TEST(SystemSound, OpeningTheSoundOutputPrintsNothingOfTheLibrariesOwn) {
     std::rewind(capture);
     for (int c; (c = std::fgetc(capture)) != EOF;) printed += char(c);
     std::fclose(capture);
-    EXPECT_EQ(printed, "") << (device ? "" : "no sound device here: ") << error;
+    return printed;
+}
+
+TEST(SystemSound, OpeningTheSoundOutputPrintsNothingOfTheLibrariesOwn) {
+    if (std::getenv("ALSOFT_LOGLEVEL") && !std::getenv(kFreshProcess))
+        GTEST_SKIP() << "ALSOFT_LOGLEVEL asks for the libraries' log";
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer reports on the sound server's uninstrumented threads on stderr";
+#endif
+    if (std::getenv(kFreshProcess)) {
+        std::string error;
+        bool opened = false;
+        const std::string printed = StderrOfOpeningTheSoundOutput(error, opened);
+        EXPECT_EQ(printed, "") << (opened ? "" : "no sound device here: ") << error;
+        return;
+    }
+    const std::string filter =
+        "--gtest_filter=SystemSound.OpeningTheSoundOutputPrintsNothingOfTheLibrariesOwn";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv(kFreshProcess, "1", 1);
+        execl("/proc/self/exe", "engine_tests", filter.c_str(), "--gtest_brief=1",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the fresh process's check failed (its output is above)";
 }
 }  // namespace
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,41 @@ TEST_F(InputTest, FocusLossReleasesKeysAndCancelsFingers) {
     EXPECT_TRUE(Input::GetKeyUp(Key::F11));
     EXPECT_TRUE(Shows(Frame(), {{2, P::Canceled, {20, 20}, kZero}}));
     EXPECT_TRUE(Shows(Frame(), {}));
+}
+
+// --- the wheel and the focus ---------------------------------------------------------------
+
+TEST_F(InputTest, WheelNotchesBetweenTwoFramesAddUpAndLastOneFrame) {
+    input.OnPointerMove(Input::kMousePointer, {300, 400});  // hovering: no touch
+    input.OnScroll({0, 1});
+    input.OnScroll({0, 1.5f});
+    input.OnScroll({0.25f, -0.5f});
+    EXPECT_TRUE(Shows(Frame(), {}));
+    EXPECT_EQ(Input::mouseScrollDelta(), Vec2(0.25f, 2.f));
+    EXPECT_EQ(Input::mousePosition(), Vec2(300, 400));
+    world.Step();
+    EXPECT_EQ(Input::mouseScrollDelta(), Vec2(0.f));
+    // A driver's garbage is dropped rather than thrown at a list.
+    input.OnScroll({0, std::numeric_limits<float>::infinity()});
+    input.OnScroll({std::numeric_limits<float>::quiet_NaN(), 0});
+    world.Step();
+    EXPECT_EQ(Input::mouseScrollDelta(), Vec2(0.f));
+    // The script hovers the mouse and turns the wheel in the frame it is due.
+    input.script().Wheel({50, 60}, {0, -2}, 1);
+    world.Step();
+    EXPECT_EQ(Input::mouseScrollDelta(), Vec2(0.f));
+    world.Step();
+    EXPECT_EQ(Input::mouseScrollDelta(), Vec2(0, -2));
+    EXPECT_EQ(Input::mousePosition(), Vec2(50, 60));
+}
+
+TEST_F(InputTest, FocusIsOnUntilTheWindowSaysOtherwise) {
+    EXPECT_TRUE(input.Focused());
+    input.SetFocused(false);
+    world.Step();
+    EXPECT_FALSE(input.Focused());
+    input.SetFocused(true);
+    EXPECT_TRUE(input.Focused());
 }
 
 // --- the screen ----------------------------------------------------------------------------

@@ -60,6 +60,35 @@ void WriteNewerFormat(const std::filesystem::path& file) {
         std::to_string(SqliteStoreBackend::kApplicationId) + "; PRAGMA user_version = 2;");
 }
 
+// Marked as ours and of our format, but its values table is not ours: made by a
+// tool, or by hand, with other columns.
+void WriteMarked(const std::filesystem::path& file, const std::string& table) {
+    RawDb raw(file);
+    raw.Exec(table + "; PRAGMA application_id = " +
+             std::to_string(SqliteStoreBackend::kApplicationId) + "; PRAGMA user_version = " +
+             std::to_string(SqliteStoreBackend::kSchemaVersion) + ";");
+}
+void WriteExtraColumn(const std::filesystem::path& file) {
+    WriteMarked(file, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value ANY, note TEXT) STRICT");
+}
+void WriteOtherColumns(const std::filesystem::path& file) {
+    WriteMarked(file, "CREATE TABLE kv(k, v); INSERT INTO kv VALUES('score0', 1)");
+}
+
+// A real save of several pages, cut short in the middle of its last page, as a
+// copy interrupted part way would leave it. The header still counts the pages.
+void WriteCutSave(const std::filesystem::path& file) {
+    {
+        auto store = Store::OpenFile(file);
+        for (int i = 0; i < 400; ++i)
+            store->SetString("score" + std::to_string(i), std::string(40, char('a' + i % 26)));
+    }
+    std::string bytes = ReadBytes(file);
+    ASSERT_GE(bytes.size(), 4u * 4096u);
+    bytes.resize(bytes.size() - 4096 / 2);
+    WriteBytes(file, bytes);
+}
+
 struct BadSave {
     const char* name;
     std::function<void(const std::filesystem::path&)> write;
@@ -125,7 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadSave{"Garbage", WriteGarbage, "save.db.corrupt-"},
                     BadSave{"DamagedPages", WriteDamagedSave, "save.db.corrupt-"},
                     BadSave{"ForeignTable", WriteForeignTable, "save.db.foreign-"},
-                    BadSave{"NewerFormat", WriteNewerFormat, "save.db.foreign-"}),
+                    BadSave{"NewerFormat", WriteNewerFormat, "save.db.foreign-"},
+                    BadSave{"ExtraColumn", WriteExtraColumn, "save.db.foreign-"},
+                    BadSave{"OtherColumns", WriteOtherColumns, "save.db.foreign-"},
+                    BadSave{"CutInsideADataPage", WriteCutSave, "save.db.corrupt-"}),
     [](const testing::TestParamInfo<BadSave>& info) { return info.param.name; });
 
 class StoreRecoveryFiles : public testing::Test {

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
 #include "ui_test_fixture.h"
 
 namespace engine {
@@ -68,6 +72,128 @@ TEST_F(UiButton, ClickDoesWhatATapWouldAndNothingWhenNotInteractable) {
     EXPECT_TRUE(button->Click());
     EXPECT_EQ(events().currentSelectedObject(), &button->gameObject());
     EXPECT_EQ(calls.size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+using ui_test::ClickCounter;
+using ui_test::UiFixture;
+
+// A 400 x 200 button at the middle of the screen (x 340..740, y 860..1060)
+// with a label on it, pressed through the Input service's scripted finger.
+class UiPressedLook : public UiFixture {
+  protected:
+    void SetUp() override {
+        canvas = &MakeCanvas();
+        button = &MakeButton(canvas->gameObject(), "b", {0, 0}, {400, 200});
+        button->gameObject().GetComponent<Image>()->SetColor(Color{0.5f, 1.f, 0.f, 1.f});
+        Box(button->gameObject(), "label", {0, 0}, {300, 100}).gameObject().AddComponent<Text>();
+        clicks.Attach(*button);
+    }
+    ScriptedInput& script() { return world.Service<Input>().script(); }
+    // The button's image as the renderer draws it this frame.
+    UiDrawItem Drawn(const char* name) {
+        std::vector<UiDrawItem> items = CollectUi(world);
+        ApplyPressedLooks(items);
+        for (const UiDrawItem& item : items)
+            if (item.object->name == name) return item;
+        ADD_FAILURE() << name << " is not drawn";
+        return {};
+    }
+
+    Canvas* canvas = nullptr;
+    Button* button = nullptr;
+    ClickCounter clicks;
+};
+
+TEST_F(UiPressedLook, HeldButtonDrawsSmallerAndDarkerAndTapsStillLandOnItsFullBox) {
+    const UiRect full = button->gameObject().GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_FALSE(button->isPressed());
+    EXPECT_EQ(Drawn("b").rect, full);
+
+    script().Hold({540, 960});
+    world.Step();
+    ASSERT_TRUE(button->isPressed());
+    const UiDrawItem pressed = Drawn("b");
+    EXPECT_NEAR(pressed.rect.width(), full.width() * button->pressedScale, 1e-3f);
+    EXPECT_EQ(pressed.rect.center(), full.center());
+    EXPECT_NEAR(pressed.color.r, 0.5f * button->pressedTint, 1e-5f);
+    EXPECT_NEAR(pressed.color.g, button->pressedTint, 1e-5f);
+    EXPECT_FLOAT_EQ(pressed.color.a, 1.f);
+    // What is on the button shrinks with it, towards the button's centre.
+    EXPECT_NEAR(Drawn("label").rect.width(), 300 * button->pressedScale, 1e-3f);
+    // Taps and layout still see the laid-out box: the finger near the edge
+    // is on the button.
+    EXPECT_EQ(button->gameObject().GetComponent<RectTransform>()->ScreenRect(), full);
+    script().MoveTo({735, 1055}, 1);
+    world.Step();
+    EXPECT_TRUE(button->isPressed());
+
+    script().Release();
+    world.Step();
+    EXPECT_FALSE(button->isPressed());
+    EXPECT_EQ(Drawn("b").rect, full);
+    EXPECT_EQ(clicks.clicks, 1);
+}
+
+TEST_F(UiPressedLook, SlidingOffRestoresTheLookAndSlidingBackShowsItAgain) {
+    script().Hold({540, 960});
+    script().MoveTo({540, 1300}, 2, 1);  // off the top edge
+    world.Step();
+    EXPECT_TRUE(button->isPressed());
+    world.Step();
+    world.Step();
+    EXPECT_FALSE(button->isPressed());
+    EXPECT_EQ(Drawn("b").rect, button->gameObject().GetComponent<RectTransform>()->ScreenRect());
+    script().MoveTo({600, 1000}, 1);
+    world.Step();
+    EXPECT_TRUE(button->isPressed());
+    // Lifted off the button: no click, no pressed look left behind.
+    script().MoveTo({100, 100}, 1);
+    script().Release(1);
+    world.Step();
+    world.Step();
+    EXPECT_FALSE(button->isPressed());
+    EXPECT_EQ(clicks.clicks, 0);
+}
+
+TEST_F(UiPressedLook, TheLookEndsWhenThePressTurnsIntoAScrollOrTheButtonGoes) {
+    // A button in a list: dragging past the threshold scrolls and lets it go.
+    RectTransform& viewport = Box(canvas->gameObject(), "viewport", {0, -600}, {600, 400});
+    viewport.gameObject().AddComponent<Image>();
+    ScrollView& list = viewport.gameObject().AddComponent<ScrollView>();
+    list.content = &Rect(viewport.gameObject(), "content", {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 1200});
+    // The first row: y 360..560 at the top of the viewport (y 160..560).
+    RectTransform& rowRt =
+        Rect(list.content->gameObject(), "row", {.5f, 1}, {.5f, 1}, {.5f, 1}, {0, 0}, {600, 200});
+    rowRt.gameObject().AddComponent<Image>();
+    Button& row = rowRt.gameObject().AddComponent<Button>();
+    script().Hold({540, 460});
+    world.Step();
+    ASSERT_TRUE(row.isPressed());
+    script().MoveTo({540, 520}, 2);
+    world.Step();
+    world.Step();
+    EXPECT_TRUE(list.isDragging());
+    EXPECT_FALSE(row.isPressed());
+    script().Release();
+    world.Step();
+
+    // A button hidden while held (its panel closed) draws normally when it shows again.
+    script().Hold({540, 960});
+    world.Step();
+    ASSERT_TRUE(button->isPressed());
+    button->gameObject().SetActive(false);
+    EXPECT_FALSE(button->isPressed());
+    script().Release();
+    world.Step();
+    button->gameObject().SetActive(true);
+    EXPECT_FALSE(button->isPressed());
+    EXPECT_EQ(clicks.clicks, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -79,9 +80,31 @@ TEST_F(GameDataProperties, EachPropertyIsItsOwnKeyReadAndWrittenInPlace) {
 
 TEST_F(GameDataProperties, ValuesAreStoredUnchecked) {
     GameData::CoinData(-3);
-    EXPECT_EQ(GameData::CoinData(), -3);
+    EXPECT_EQ(world.store().GetInt("coin"), -3);
     GameData::BallColorData("not a colour");
     EXPECT_EQ(GameData::BallColorData(), "not a colour");
+}
+
+// A negative balance (left by a build that let the sum wrap, or edited by hand)
+// is no debt: it reads as 0, and says so once, not at every read.
+TEST_F(GameDataProperties, ANegativeStoredBalanceReadsAsZeroWithOneWarning) {
+    engine::LogCapture log;
+    world.store().SetInt("coin", -2147483638);
+    EXPECT_EQ(GameData::CoinData(), 0);
+    EXPECT_EQ(GameData::CoinData(), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("-2147483638", engine::LogLevel::Warning));
+    GameData::CoinData(12);
+    EXPECT_EQ(GameData::CoinData(), 12);
+}
+
+TEST(SaturatingAdd, HoldsAtTheLimitsInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const struct {
+        int value, add, sum;
+    } cases[] = {{5, 1, 6},          {kMax - 1, 1, kMax}, {kMax, 1, kMax},   {kMax, kMax, kMax},
+                 {kMin, -1, kMin},   {-5, 10, 5},         {kMax, -1, kMax - 1}, {0, kMin, kMin}};
+    for (const auto& c : cases) EXPECT_EQ(SaturatingAdd(c.value, c.add), c.sum) << c.value << " + " << c.add;
 }
 
 TEST(GameDataSave, FiveCoinsReadBackInTheSameFrameAndAfterARestart) {

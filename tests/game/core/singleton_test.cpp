@@ -135,6 +135,25 @@ TEST_F(SingletonFree, InstanceMakesOneObjectNamedAfterTheClassOnce) {
     EXPECT_EQ(world.FindObjectsOfType<FreeService>(true).size(), 1u);
 }
 
+// A scene builder that reaches a service: the engine holds creation hooks until
+// the build ends, but the service handed back must already be set up.
+TEST_F(SingletonFree, InstanceDuringASceneBuildHandsBackAServiceThatHasAwoken) {
+    int awakesSeenByTheBuilder = -1;
+    world.AddSceneToBuild("Home", [&](engine::Scene& s) {
+        s.CreateObject("Player");
+        FreeService* service = FreeService::Instance();
+        ASSERT_NE(service, nullptr);
+        awakesSeenByTheBuilder = FreeService::awakes;
+        EXPECT_EQ(FreeService::Instance(), service) << "a second call finds the same one";
+    });
+    ASSERT_TRUE(world.LoadSceneNow("Home"));
+    EXPECT_EQ(awakesSeenByTheBuilder, 1);
+    EXPECT_EQ(FreeService::awakes, 1) << "the build's end does not wake it again";
+    EXPECT_EQ(world.FindObjectsOfType<FreeService>(true).size(), 1u);
+    world.Step();
+    EXPECT_EQ(FreeService::awakes, 1);
+}
+
 TEST_F(SingletonFree, InstanceFindsTheSceneObjectWithoutMakingOne) {
     world.AddSceneToBuild(
         "Home", [](engine::Scene& s) { s.CreateObject("Services").AddComponent<FreeService>(); });

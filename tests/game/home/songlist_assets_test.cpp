@@ -18,7 +18,12 @@ nlohmann::json GoodSong() {
     return nlohmann::json::parse(R"({
         "songName": "Tiny", "artistName": "Tester", "priceSong": 250, "speedSong": 16, "id": 3,
         "discImg": {"shape": "Disc", "color": "#3A86FF"},
-        "song": {"bpm": 120, "bars": 2, "roots": [0, 5], "melody": [0, -1, 2, 4]}
+        "song": {"bpm": 120, "bars": 2, "key": "C", "mode": "major",
+                 "motifs": {"a": "0 . 2 . 4 - - ."},
+                 "sections": [{"name": "verse", "bars": 2, "chords": [1, 4], "energy": 0.5,
+                               "drums": {"kit": "pop", "kick": "x...", "hat": "..x."},
+                               "bass": {"preset": "subBass", "octave": 2, "rhythm": "x-x-"},
+                               "lead": {"preset": "squareLead", "phrase": [{"motif": "a"}]}}]}
     })");
 }
 
@@ -66,9 +71,9 @@ TEST(SongListAssets, AScoreRendersAtItsTempoForItsBarsOnceWhenFirstNeeded) {
     const engine::AudioClipPtr clip = song->Clip();
     ASSERT_TRUE(clip);
     EXPECT_EQ(song->Clip(), clip) << "rendered once";
-    // Two bars of 4 beats at 120 bpm, plus the last notes' release.
+    // Two bars of 4 beats at 120 bpm, plus the echo's tail.
     EXPECT_GE(song->song->length(), 4.f);
-    EXPECT_LT(song->song->length(), 5.5f);
+    EXPECT_LT(song->song->length(), 6.f);
     EXPECT_EQ(song->song->sampleRate, ButtonSong::kSampleRate);
 }
 
@@ -87,8 +92,9 @@ TEST(SongListAssets, ABrokenSongFileNamesTheField) {
         {"speed as text", "/speedSong", "fast", "speedSong"},
         {"no score", "/song", nullptr, "song"},
         {"tempo too slow", "/song/bpm", 10, "song.bpm"},
-        {"melody off the scale", "/song/melody/1", 99, "song.melody[1]"},
-        {"unknown scale", "/song/scale", "blues", "song.scale"},
+        {"motif off the scale", "/song/motifs/a", "0 . 99 .", "song.motifs.a"},
+        {"unknown mode", "/song/mode", "blues", "song.mode"},
+        {"bars that do not add up", "/song/bars", 3, "song.bars"},
         {"unknown shape", "/discImg/shape", "Hexagon", "discImg.shape"},
         {"bad colour", "/discImg/color", "blue", "discImg.color"},
     };

@@ -436,6 +436,28 @@ TEST(SongListPlay, TappingPlayableSongFourLoadsSceneFourWithItsLevel) {
     EXPECT_EQ(GameData::PlaySongTimes(), 5);
 }
 
+// A second song tapped while the first one's scene loads: the run that comes up
+// is the first song's, with its level, speed and music, not a mix of the two.
+TEST(SongListPlay, ASecondSongTappedWhileTheFirstLoadsDoesNotReachTheRun) {
+    SongListHome home(
+        Design{.saved = [](engine::Store& s) { s.SetInt(GameData::kPlaySongTimesKey, 5); }});
+    ASSERT_TRUE(home.LooksPlayable(3));
+    ASSERT_TRUE(home.LooksPlayable(0));
+    home.Tap(3);
+    home.world.Step();
+    home.Tap(0);
+    home.world.RunFrames(10);
+
+    EXPECT_EQ(home.ActiveScene(), "4");
+    ASSERT_TRUE(home.manager);
+    EXPECT_EQ(home.manager->LevelIndex, 3);
+    EXPECT_EQ(home.manager->speed, 18);
+    EXPECT_EQ(home.manager->songNameNArtist, "Song 3");
+    EXPECT_EQ(GameData::LevelData(), 4);
+    EXPECT_EQ(GameData::SongBackgroundData(), 3);
+    EXPECT_EQ(home.runMusic->clip(), home.songs[3]->song);
+}
+
 TEST(SongListVideo, AWatchedVideoUnlocksTheSongOnceAndNoVideoLeavesItLocked) {
     struct Case {
         int fill;

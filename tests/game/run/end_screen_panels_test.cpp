@@ -7,6 +7,7 @@
 // way a run ends, through the bus, and pressed with taps routed through the
 // event system, so a test sees what a player would.
 
+#include <limits>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -553,6 +554,26 @@ void CheckReplay(Screen screen) {
     EXPECT_EQ(s.manager->speed, kSongSpeed);
     EXPECT_FALSE(s.win()->gameObject().activeSelf()) << "a fresh scene, panels hidden";
     EXPECT_FALSE(s.lose()->gameObject().activeSelf());
+}
+
+// Counters the end screens add to stop at the largest value instead of wrapping.
+TEST(EndScreenCounters, ReplaysAndTheDoubledRewardStopAtTheLargestValue) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (Screen screen : {Screen::Win, Screen::Lose}) {
+        SCOPED_TRACE(screen == Screen::Win ? "win" : "lose");
+        EndScene s;
+        GameData::ReplayTimes(kMax);
+        s.manager->playTimeCount = kMax;
+        s.EndRun(7, kMax - 3);
+        s.Show(screen);
+        s.RunToAfterShow(2.0);
+        s.Tap(screen, "X2Btn");
+        s.world.RunFor(2.5f);
+        EXPECT_EQ(GameData::CoinData(), kMax) << "2 x 7 on top of a balance 3 below the largest";
+        s.Tap(screen, "ReplayBtn");
+        EXPECT_EQ(GameData::ReplayTimes(), kMax);
+        EXPECT_EQ(s.manager->playTimeCount, kMax);
+    }
 }
 
 TEST(WinScreenExits, ReplayStartsTheSongAgainAtItsOwnSpeed) {

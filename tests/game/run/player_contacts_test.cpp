@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -513,6 +514,19 @@ TEST(PlayerContacts, ASpeedMarkerOnAScoringBallShowsStreaksOnlyAbove65) {
         EXPECT_EQ(s.player->fastP->gameObject().activeSelf(), c.streaks);
         EXPECT_EQ(s.manager->bonusCoin, 1);
     }
+}
+
+// A balance at the largest 32-bit value stays there: a wrapped sum would save a
+// large negative balance.
+TEST(PlayerContacts, AScoringHitAtTheLargestBalanceKeepsItAndStillCountsForTheRun) {
+    PlayerScene s;
+    s.manager->bonusCoin = 0;
+    GameData::CoinData(std::numeric_limits<int>::max());
+    s.Ball("Red");
+    s.Touch();
+    EXPECT_EQ(GameData::CoinData(), std::numeric_limits<int>::max());
+    EXPECT_EQ(s.world.store().GetInt("coin"), std::numeric_limits<int>::max());
+    EXPECT_EQ(s.manager->bonusCoin, 1);
 }
 
 TEST(PlayerContacts, ACoinWithASpeedAbove70PlaysTheFastClipAndPopsCool) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/quaternion.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
@@ -582,6 +583,39 @@ TEST(TrackSpawnCoin, AHolderReusedAfterAHitIsWholeAgainInTheNewColour) {
         h.coinTrf->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
         h.rend1->SetEnabled(false);
         s.pool().GiveBack(h.gameObject());
+    }
+}
+
+// Both kinds of coin stand as their template is turned, a reused copy as much as
+// a fresh one, whatever the copy's earlier life did to its rotation.
+TEST(TrackSpawnCoin, LoneCoinsAndHoldersTakeTheTemplatesOwnRotationEveryTime) {
+    for (bool oneCoin : {true, false}) {
+        SCOPED_TRACE(oneCoin ? "lone coin" : "coin holder");
+        SpawnScene s;
+        const engine::TemplatePtr& recipe = oneCoin ? s.coin : s.holder;
+        recipe->rotation = engine::AngleAxis(90.f, Vec3(0.f, 1.f, 0.f));
+        float z = 20.f;
+        engine::Ref<SceneObject> first;
+        for (int life = 0; life < 2; ++life) {
+            SpawnCoin& point = s.CoinPoint({0.f, 0.f, z += 20.f});
+            point.oneCoin = oneCoin;
+            s.Enter(point);
+            SceneObject* copy = nullptr;
+            for (size_t i = 0; i < s.world.activeScene().rootCount(); ++i) {
+                SceneObject& root = s.world.activeScene().root(i);
+                if (root.name == recipe->name && root.activeSelf()) copy = &root;
+            }
+            ASSERT_NE(copy, nullptr);
+            if (life == 0) first = copy;
+            if (life == 1) {
+                EXPECT_EQ(copy, first.Get()) << "the second spawn reuses the copy";
+            }
+            const engine::Quat got = copy->transform().rotation();
+            EXPECT_NEAR(std::abs(glm::dot(got, recipe->rotation)), 1.f, 1e-5f) << "life " << life;
+            // Spun in play (the coin turns), then given back by the despawner.
+            copy->transform().SetRotation(engine::AngleAxis(33.f, Vec3(0.f, 0.f, 1.f)));
+            s.pool().GiveBack(*copy);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // plays a song.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -77,12 +78,19 @@ Damage Deep() {
     return [](const fs::path& file) { WriteText(file, std::string(200000, '[') + std::string(200000, ']')); };
 }
 
+constexpr int kAll = 1000;
+
+// The songs the shipped list offers.
+int ShippedSongs() {
+    return int(nlohmann::json::parse(ReadText(fs::path(CHROMA_DATA_DIR) / "songs" / "index.json"))["songs"].size());
+}
+
 struct Case {
     const char* what;
     const char* file;  // below the data folder
     Damage damage;
     const char* field;  // what the one error names besides the file
-    int songCards = 6;   // cards on the home screen afterwards (a broken song or level has none)
+    int lost = 0;  // song cards the damage takes off the home screen (a broken song or level has none)
 };
 
 class DataCopy : public ::testing::Test {
@@ -150,7 +158,7 @@ TEST_F(DataCopy, TheShippedDataPlaysWithoutAnError) {
     bool played = false;
     const std::vector<std::string> errors = PlayTheGame(cards, played);
     EXPECT_TRUE(errors.empty()) << errors.front();
-    EXPECT_EQ(cards, 6);
+    EXPECT_EQ(cards, ShippedSongs());
     EXPECT_TRUE(played);
 }
 
@@ -168,7 +176,7 @@ TEST_P(DamagedData, IsOneErrorNamingFileAndFieldAndTheGameStillPlays) {
     EXPECT_NE(errors[0].find(fs::path(c.file).filename().string()), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(c.field), std::string::npos) << errors[0];
     EXPECT_LT(errors[0].size(), 600u) << "a damaged value is quoted short";
-    EXPECT_EQ(cards, c.songCards);
+    EXPECT_EQ(cards, std::max(0, ShippedSongs() - c.lost));
     EXPECT_TRUE(played) << "the first song still plays";
 }
 
@@ -178,23 +186,23 @@ const std::string kLongName(20000, 'a');
 INSTANTIATE_TEST_SUITE_P(
     Charts, DamagedData,
     ::testing::Values(
-        Case{"wrong type", "charts/neon_skyline.json", Set("/speed", "fast"), "speed", 5},
-        Case{"narrowed integer", "charts/neon_skyline.json", Set("/bpm", kHuge), "bpm", 5},
-        Case{"finish past any song", "charts/neon_skyline.json", Set("/finish", 4294967776.0), "finish", 5},
+        Case{"wrong type", "charts/neon_skyline.json", Set("/speed", "fast"), "speed", 1},
+        Case{"narrowed integer", "charts/neon_skyline.json", Set("/bpm", kHuge), "bpm", 1},
+        Case{"finish past any song", "charts/neon_skyline.json", Set("/finish", 4294967776.0), "finish", 1},
         Case{"finish as infinity", "charts/neon_skyline.json", Rewrite(R"("finish": [0-9.]+)", R"("finish": 1e400)"),
-             "1e400", 5},
+             "1e400", 1},
         Case{"road cut too fine", "charts/neon_skyline.json", Set("/scenery/roadEvery", 4294967316.0),
-             "scenery.roadEvery", 5},
-        Case{"road pieces too many", "charts/neon_skyline.json", Set("/scenery/roadEvery", 0.01), "roadEvery", 5},
-        Case{"unknown colour", "charts/neon_skyline.json", Set("/startColor", "Green"), "startColor", 5},
-        Case{"content behind the start", "charts/neon_skyline.json", Set("/spawns/0/z", -5), "spawns[0]", 5},
-        Case{"ball off the road", "charts/neon_skyline.json", Set("/spawns/0/red", 1e30), "spawns[0].red", 5},
-        Case{"a list at the top", "charts/neon_skyline.json", Whole("[]"), "one JSON object", 5},
-        Case{"null at the top", "charts/neon_skyline.json", Whole("null"), "one JSON object", 5},
-        Case{"a folder", "charts/neon_skyline.json", Folder(), "folder", 5},
-        Case{"deep nesting", "charts/neon_skyline.json", Deep(), "nest deeper", 5},
-        Case{"too large", "charts/neon_skyline.json", Whole(std::string(2 << 20, ' ') + "{}"), "bytes", 5},
-        Case{"a long chart name", "charts/index.json", Set("/songs/1", kLongName), "asset name", 5}),
+             "scenery.roadEvery", 1},
+        Case{"road pieces too many", "charts/neon_skyline.json", Set("/scenery/roadEvery", 0.01), "roadEvery", 1},
+        Case{"unknown colour", "charts/neon_skyline.json", Set("/startColor", "Green"), "startColor", 1},
+        Case{"content behind the start", "charts/neon_skyline.json", Set("/spawns/0/z", -5), "spawns[0]", 1},
+        Case{"ball off the road", "charts/neon_skyline.json", Set("/spawns/0/red", 1e30), "spawns[0].red", 1},
+        Case{"a list at the top", "charts/neon_skyline.json", Whole("[]"), "one JSON object", 1},
+        Case{"null at the top", "charts/neon_skyline.json", Whole("null"), "one JSON object", 1},
+        Case{"a folder", "charts/neon_skyline.json", Folder(), "folder", 1},
+        Case{"deep nesting", "charts/neon_skyline.json", Deep(), "nest deeper", 1},
+        Case{"too large", "charts/neon_skyline.json", Whole(std::string(2 << 20, ' ') + "{}"), "bytes", 1},
+        Case{"a long chart name", "charts/index.json", Set("/songs/1", kLongName), "asset name", 1}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)
@@ -205,19 +213,19 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Songs, DamagedData,
     ::testing::Values(
-        Case{"wrong type", "songs/neon_skyline.json", Set("/songName", 5), "songName", 5},
+        Case{"wrong type", "songs/neon_skyline.json", Set("/songName", 5), "songName", 1},
         Case{"price as 1e300", "songs/neon_skyline.json", Rewrite(R"("priceSong": [0-9]+)", R"("priceSong": 1e300)"),
-             "priceSong", 5},
-        Case{"narrowed price", "songs/neon_skyline.json", Set("/priceSong", kHuge), "priceSong", 5},
-        Case{"negative speed", "songs/neon_skyline.json", Set("/speedSong", -3), "speedSong", 5},
-        Case{"duplicate id", "songs/neon_skyline.json", Set("/id", 0), "id 0", 5},
-        Case{"a folder", "songs/neon_skyline.json", Folder(), "folder", 5},
-        Case{"null at the top", "songs/neon_skyline.json", Whole("null"), "one JSON object", 5},
-        Case{"a long asset name", "songs/index.json", Set("/songs/1/asset", kLongName), "songs[1].asset", 5},
-        Case{"a path for a name", "songs/index.json", Set("/songs/1/asset", "../charts/test"), "songs[1].asset", 5},
-        Case{"an asset listed twice", "songs/index.json", Set("/songs/1/asset", "test_drive"), "listed twice", 5},
-        Case{"narrowed colour binding", "songs/index.json", Set("/songs/1/lvlColor", kHuge), "songs[1].lvlColor", 5},
-        Case{"deep nesting", "songs/index.json", Deep(), "nest deeper", 0}),
+             "priceSong", 1},
+        Case{"narrowed price", "songs/neon_skyline.json", Set("/priceSong", kHuge), "priceSong", 1},
+        Case{"negative speed", "songs/neon_skyline.json", Set("/speedSong", -3), "speedSong", 1},
+        Case{"duplicate id", "songs/neon_skyline.json", Set("/id", 0), "id 0", 1},
+        Case{"a folder", "songs/neon_skyline.json", Folder(), "folder", 1},
+        Case{"null at the top", "songs/neon_skyline.json", Whole("null"), "one JSON object", 1},
+        Case{"a long asset name", "songs/index.json", Set("/songs/1/asset", kLongName), "songs[1].asset", 1},
+        Case{"a path for a name", "songs/index.json", Set("/songs/1/asset", "../charts/test"), "songs[1].asset", 1},
+        Case{"an asset listed twice", "songs/index.json", Set("/songs/1/asset", "test_drive"), "listed twice", 1},
+        Case{"narrowed colour binding", "songs/index.json", Set("/songs/1/lvlColor", kHuge), "songs[1].lvlColor", 1},
+        Case{"deep nesting", "songs/index.json", Deep(), "nest deeper", kAll}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)

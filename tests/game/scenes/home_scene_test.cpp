@@ -20,6 +20,7 @@
 #include "engine/store/store.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -235,12 +236,13 @@ TEST_F(GameFromBoot, ASongBoughtAtHomeStartsInItsOwnColourAfterAnotherSongWasPla
     EXPECT_STREQ(Chart::ColourName(chart->startColour), "Blue") << "the level is laid out for the colour the ball has";
 }
 
-TEST(HomeLayout, NoPieceOfTheHomeScreenCoversAnotherOnASmallOrALargePhone) {
+TEST(HomeLayout, NoPieceOfTheHomeScreenCoversAnotherOnAnyScreenShape) {
     struct Size {
         int width;
         int height;
     };
-    for (Size size : {Size{540, 960}, Size{1080, 1920}}) {
+    // Phones of 9:16 and 9:20, a 3:4 tablet, a landscape desktop window.
+    for (Size size : {Size{540, 960}, Size{1080, 1920}, Size{360, 800}, Size{768, 1024}, Size{1280, 720}}) {
         SCOPED_TRACE(size.width);
         engine::Log::SetStderrLevel(engine::LogLevel::Warning);
         engine::World world;
@@ -261,9 +263,12 @@ TEST(HomeLayout, NoPieceOfTheHomeScreenCoversAnotherOnASmallOrALargePhone) {
             const engine::UiRect o = rect(outer);
             EXPECT_EQ(i.Intersect(o), i) << inner << " runs out of " << outer;
         };
-        const engine::UiRect screen{engine::Vec2(0.f), engine::Vec2(float(size.width), float(size.height))};
+        // A landscape window keeps the menu in a portrait column in the middle.
+        const engine::UiRect screen =
+            engine::Canvas::ColumnOf(engine::Vec2(float(size.width), float(size.height)), 0.75f);
         for (const char* piece : {"Title", "BigDisk", "Songs", "Bar", "GameName", "Coins"})
             EXPECT_EQ(rect(piece).Intersect(screen), rect(piece)) << piece << " is off the screen";
+        apart("GameName", "BigDisk");
         apart("Title", "BigDisk");
         apart("Title", "Songs");
         apart("Songs", "Bar");
@@ -283,9 +288,63 @@ TEST(HomeLayout, NoPieceOfTheHomeScreenCoversAnotherOnASmallOrALargePhone) {
             const auto* rt = o->GetComponent<engine::RectTransform>();
             return o->GetComponent<engine::Text>()->fontSize * rt->ScreenRect().height() / rt->rect().height();
         };
-        EXPECT_GE(glyphPixels(card + "/Unlock/Text"), glyphPixels(card + "/Price"));
+        EXPECT_GE(glyphPixels(card + "/Unlock/Text") + 1e-3f, glyphPixels(card + "/Price"));
         engine::Log::SetStderrLevel(engine::LogLevel::Info);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The song list under a player's hands on the real home screen: the mouse
+// wheel over it, a quick flick, and the settings panel over it.
+TEST(HomeLists, TheWheelAndAFlickMoveTheSongListAndAPanelOverItStopsBoth) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+    engine::World world;
+    world.Service<engine::Input>().SetScreenSize(540, 960);
+    GameBuildList::Register(world);
+    ASSERT_TRUE(world.LoadSceneNow("Home"));
+    world.RunFor(1.6f);
+    auto rect = [&](const std::string& path) {
+        return world.activeScene().Find("HomeCanvas/" + path)->GetComponent<engine::RectTransform>()->ScreenRect();
+    };
+    auto contentTop = [&] { return rect("Songs/Viewport/Content").max.y; };
+    engine::ScriptedInput& script = world.Service<engine::Input>().script();
+    const float top = contentTop();
+    const engine::Vec2 overList = rect("Songs").center();
+
+    // One notch toward the player shows one more card (230 units, half-size pixels).
+    script.Wheel(overList, {0, -1});
+    world.Step();
+    EXPECT_NEAR(contentTop(), top + 115.f, 0.01f);
+    // The wheel over the bar leaves the list alone.
+    script.Wheel(rect("Bar").center(), {0, -1});
+    world.Step();
+    EXPECT_NEAR(contentTop(), top + 115.f, 0.01f);
+    script.Wheel(overList, {0, 3});
+    world.Step();
+    EXPECT_NEAR(contentTop(), top, 0.01f);
+
+    // A flick up glides on after the finger lifts and comes to rest at the end.
+    script.Drag(overList - engine::Vec2(0, 60), overList + engine::Vec2(0, 60), 4);
+    world.RunFor(0.1f);
+    const float lifted = contentTop();
+    world.RunFor(3.f);
+    EXPECT_GT(contentTop(), lifted);
+    const engine::UiRect view = rect("Songs/Viewport");
+    EXPECT_NEAR(rect("Songs/Viewport/Content").min.y, view.min.y, 0.5f) << "the glide ends at the last song";
+
+    // With the settings open, the panel takes the wheel and the drag.
+    world.Service<engine::EventSystem>().TapCenterOf(
+        *world.activeScene().Find("HomeCanvas/Bar/Setting")->GetComponent<engine::RectTransform>());
+    world.RunFor(0.5f);
+    const float resting = contentTop();
+    script.Wheel(overList, {0, 2});
+    script.Drag(overList, overList - engine::Vec2(0, 200), 4, 1);
+    world.RunFor(1.f);
+    EXPECT_FLOAT_EQ(contentTop(), resting);
+    engine::Log::SetStderrLevel(engine::LogLevel::Info);
 }
 
 }  // namespace

@@ -1,0 +1,264 @@
+// Every screen shape, drawn: the home screen, a run and the win panel at a
+// 9:20 and a 9:16 phone, a 3:4 tablet and a landscape desktop window, through
+// the real renderer into a hidden window. Each picture is checked on the
+// laid-out rectangles of its UI tree (nothing leaves the screen, or the
+// portrait column on a wide window; the pieces that must stand apart do) and
+// on pixels where they are what shows a fault: the sides beside the column
+// are the scene's background, and a resize is drawn at the new size.
+//
+// Set CHROMA_TEST_SHOTS to a folder to keep the pictures as PNG files.
+// Skips with a message where no GL context can be had.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/platform/window.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "game/core/event_dispatcher.h"
+#include "game/scenes/chart.h"
+#include "game/scenes/game_build_list.h"
+#include "game/scenes/run_services.h"
+#include "game/scenes/template_kit.h"
+
+namespace {
+
+using engine::UiRect;
+using engine::Vec2;
+
+struct Shape {
+    const char* name;
+    int width;
+    int height;
+};
+
+constexpr Shape kShapes[] = {
+    {"phone 9:20", 360, 800},
+    {"phone 9:16", 540, 960},
+    {"tablet 3:4", 768, 1024},
+    {"desktop 16:9", 1280, 720},
+};
+
+// Who must not cover whom, and what must stay on the screen, per picture.
+struct Layout {
+    const char* canvas;
+    std::vector<const char*> onScreen;
+    std::vector<std::pair<const char*, const char*>> apart;
+};
+
+const Layout kHome{"HomeCanvas",
+                   {"GameName", "Coins", "BigDisk", "Title", "Songs", "Bar", "Bar/Setting", "Bar/Shop",
+                    "Bar/Video", "Bar/Daily", "Bar/Achieve"},
+                   {{"GameName", "Coins"},
+                    {"GameName", "BigDisk"},
+                    {"Coins", "BigDisk"},
+                    {"BigDisk", "Title"},
+                    {"Title", "Songs"},
+                    {"Songs", "Bar"},
+                    {"Bar/Setting", "Bar/Shop"},
+                    {"Bar/Shop", "Bar/Video"},
+                    {"Bar/Video", "Bar/Daily"},
+                    {"Bar/Daily", "Bar/Achieve"}}};
+
+const Layout kRun{"Hud",
+                  {"CoinIcon", "CoinText", "Score", "Stars", "HoldNDrag", "FirstTap/TapCaption"},
+                  {{"CoinIcon", "Score"},
+                   {"CoinText", "Score"},
+                   {"Score", "Stars"},
+                   {"Stars", "HoldNDrag"},
+                   {"HoldNDrag", "FirstTap/TapCaption"}}};
+
+const Layout kWin{"Hud",
+                  {"Score", "Stars", "WinPanel", "WinPanel/Title", "WinPanel/Song", "WinPanel/Coins",
+                   "WinPanel/CoinMark", "WinPanel/X2", "WinPanel/Replay", "WinPanel/Home"},
+                  {{"Stars", "WinPanel"},
+                   {"WinPanel/Title", "WinPanel/Song"},
+                   {"WinPanel/Song", "WinPanel/Coins"},
+                   {"WinPanel/Coins", "WinPanel/CoinMark"},
+                   {"WinPanel/Coins", "WinPanel/X2"},
+                   {"WinPanel/X2", "WinPanel/Replay"},
+                   {"WinPanel/X2", "WinPanel/Home"},
+                   {"WinPanel/Replay", "WinPanel/Home"}}};
+
+bool Near(engine::Color32 a, engine::Color32 b, int tolerance = 6) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+class ShapeWorld : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        engine::WindowOptions options;
+        options.visible = false;
+        window_ = engine::Window::Open(options, &openError_);
+    }
+    static void TearDownTestSuite() { window_.reset(); }
+
+    void SetUp() override {
+        if (!window_)
+            GTEST_SKIP() << "no GL context here (" << openError_ << "); run under Xvfb with DISPLAY set";
+        engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+        window_->SetSize(shape.width, shape.height);
+        world = std::make_unique<engine::World>();
+        world->Service<engine::Input>().SetScreenSize(shape.width, shape.height);
+        charts = GameBuildList::Register(*world);
+    }
+    void TearDown() override {
+        world.reset();
+        engine::Log::SetStderrLevel(engine::LogLevel::Info);
+    }
+
+    engine::GlImage Shoot(const std::string& what) {
+        engine::GlImage image = window_->Capture(*world);
+        EXPECT_EQ(image.width, shape.width);
+        EXPECT_EQ(image.height, shape.height);
+        if (const char* folder = std::getenv("CHROMA_TEST_SHOTS"))
+            image.WritePng(std::string(folder) + "/" + what + "_" + std::to_string(shape.width) + "x" +
+                           std::to_string(shape.height) + ".png");
+        return image;
+    }
+
+    engine::SceneObject* Find(const std::string& path) { return world->activeScene().Find(path); }
+    UiRect RectOf(const std::string& path) {
+        engine::SceneObject* o = Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        auto* rt = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+        return rt ? rt->ScreenRect() : UiRect{};
+    }
+    UiRect Column() const {
+        return engine::Canvas::ColumnOf(Vec2(float(shape.width), float(shape.height)),
+                                        TemplateKit::kPortraitAspect);
+    }
+
+    // The pieces of `layout` stay in the column and apart from one another.
+    void CheckLayout(const Layout& layout) {
+        const UiRect column = Column();
+        const std::string root = std::string(layout.canvas) + "/";
+        for (const char* piece : layout.onScreen) {
+            const UiRect r = RectOf(root + piece);
+            EXPECT_FALSE(r.empty()) << piece << " has no size";
+            // Half a pixel of rounding at the edge is not leaving the screen.
+            EXPECT_GE(r.min.x, column.min.x - 0.5f) << piece << " leaves the column on the left";
+            EXPECT_LE(r.max.x, column.max.x + 0.5f) << piece << " leaves the column on the right";
+            EXPECT_GE(r.min.y, column.min.y - 0.5f) << piece << " leaves the screen at the bottom";
+            EXPECT_LE(r.max.y, column.max.y + 0.5f) << piece << " leaves the screen at the top";
+        }
+        for (const auto& [a, b] : layout.apart)
+            EXPECT_TRUE(RectOf(root + a).Intersect(RectOf(root + b)).empty()) << a << " covers " << b;
+    }
+
+    // Beside a column the sides show one plain background: each side pixel
+    // matches its mirror on the other side, and, for a flat backdrop, `flat`.
+    void CheckSides(const engine::GlImage& image, const engine::Color32* flat) {
+        const UiRect column = Column();
+        if (column.min.x < 2.f) return;
+        const int inset = int(column.min.x) / 2;
+        for (int y = 10; y < shape.height; y += shape.height / 7) {
+            const engine::Color32 left = image.At(inset, y);
+            const engine::Color32 right = image.At(shape.width - 1 - inset, y);
+            EXPECT_TRUE(Near(left, right)) << "the sides differ at y " << y;
+            if (flat) {
+                EXPECT_TRUE(Near(left, *flat)) << "the side at y " << y << " is not the background";
+            }
+        }
+    }
+
+    void LoadSong() {
+        ASSERT_FALSE(charts.empty());
+        std::optional<Chart> chart = Chart::LoadOrLog(charts.front());
+        ASSERT_TRUE(chart);
+        ChooseSong(*world, *chart, 0);
+        ASSERT_TRUE(world->LoadSceneNow("1"));
+    }
+
+    static std::unique_ptr<engine::Window> window_;
+    static std::string openError_;
+    Shape shape{"phone", 360, 800};
+    std::unique_ptr<engine::World> world;
+    std::vector<std::string> charts;
+};
+
+std::unique_ptr<engine::Window> ShapeWorld::window_;
+std::string ShapeWorld::openError_;
+
+class ScreenShapes : public ShapeWorld, public ::testing::WithParamInterface<Shape> {
+  protected:
+    void SetUp() override {
+        shape = GetParam();
+        ShapeWorld::SetUp();
+    }
+};
+
+TEST_P(ScreenShapes, HomeFitsAndWideWindowsShowTheBackgroundOnTheSides) {
+    ASSERT_TRUE(world->LoadSceneNow("Home"));
+    world->RunFor(2.f);
+    if (engine::SceneObject* daily = Find("DailyRewardCanvas")) daily->SetActive(false);
+    world->Step();
+    const engine::GlImage image = Shoot("home");
+    CheckLayout(kHome);
+    const engine::Color32 night{0x14, 0x18, 0x30, 255};
+    CheckSides(image, &night);
+    // The menu itself is drawn (the bar's panel is lighter than the night).
+    const UiRect bar = RectOf("HomeCanvas/Bar");
+    EXPECT_FALSE(Near(image.At(int(bar.min.x) + 20, int(bar.center().y)), night, 2));
+}
+
+TEST_P(ScreenShapes, RunAndWinPanelStayInTheColumnWithTheSkyBeside) {
+    LoadSong();
+    world->RunFor(0.5f);
+    CheckLayout(kRun);
+    world->Service<engine::EventSystem>().TapCenterOf(
+        *Find("Hud/FirstTap")->GetComponent<engine::RectTransform>());
+    world->RunFor(2.5f);
+    const engine::GlImage run = Shoot("run");
+    CheckSides(run, nullptr);
+    // The road runs under the HUD's column: its middle is not the sky.
+    const UiRect column = Column();
+    EXPECT_FALSE(Near(run.At(int(column.center().x), shape.height / 4), run.At(2, shape.height / 4)));
+
+    Observer::EventDispatcher::Instance().PostEvent(Observer::EventID::WinGame);
+    world->RunFor(1.5f);
+    const engine::GlImage win = Shoot("win");
+    CheckLayout(kWin);
+    CheckSides(win, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+using ScreenResize = ShapeWorld;
+
+TEST_F(ScreenResize, AResizedWindowDrawsItsNextFrameLaidOutForTheNewSize) {
+    ASSERT_TRUE(world->LoadSceneNow("Home"));
+    world->RunFor(2.f);
+    if (engine::SceneObject* daily = Find("DailyRewardCanvas")) daily->SetActive(false);
+    world->Step();
+    Shoot("resize_before");
+    // The window becomes a landscape desktop one; no step in between.
+    shape = {"desktop", 1280, 720};
+    window_->SetSize(shape.width, shape.height);
+    const engine::GlImage after = Shoot("resize_after");
+    EXPECT_EQ(engine::Input::screenWidth(), 1280);
+    EXPECT_EQ(engine::Input::screenHeight(), 720);
+    CheckLayout(kHome);
+    const engine::Color32 night{0x14, 0x18, 0x30, 255};
+    CheckSides(after, &night);
+    // The coin pill sits at the column's top right, not where a 360-wide
+    // layout left it.
+    const UiRect coins = RectOf("HomeCanvas/Coins");
+    EXPECT_GT(coins.min.x, 640.f);
+    EXPECT_FALSE(Near(after.At(int(coins.center().x), int(coins.center().y)), night, 2));
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 // plays a song.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -77,13 +78,19 @@ Damage Deep() {
     return [](const fs::path& file) { WriteText(file, std::string(200000, '[') + std::string(200000, ']')); };
 }
 
+constexpr int kAll = 1000;
+
+// The songs the shipped list offers.
+int ShippedSongs() {
+    return int(nlohmann::json::parse(ReadText(fs::path(CHROMA_DATA_DIR) / "songs" / "index.json"))["songs"].size());
+}
+
 struct Case {
     const char* what;
     const char* file;  // below the data folder
     Damage damage;
     const char* field;  // what the one error names besides the file
-    int missingCards = 0;  // songs the home screen lists no more (a broken song or level has no card)
-    static constexpr int kEveryCard = -1;  // a broken list: no song is listed
+    int lost = 0;  // song cards the damage takes off the home screen (a broken song or level has none)
 };
 
 class DataCopy : public ::testing::Test {
@@ -146,18 +153,12 @@ class DataCopy : public ::testing::Test {
 
 class DamagedData : public DataCopy, public ::testing::WithParamInterface<Case> {};
 
-// Songs the shipped list holds: the home screen shows a card for each.
-int ShippedSongCount() {
-    std::ifstream in(fs::path(CHROMA_DATA_DIR) / "songs" / "index.json");
-    return int(nlohmann::json::parse(in).at("songs").size());
-}
-
 TEST_F(DataCopy, TheShippedDataPlaysWithoutAnError) {
     int cards = 0;
     bool played = false;
     const std::vector<std::string> errors = PlayTheGame(cards, played);
     EXPECT_TRUE(errors.empty()) << errors.front();
-    EXPECT_EQ(cards, ShippedSongCount());
+    EXPECT_EQ(cards, ShippedSongs());
     EXPECT_TRUE(played);
 }
 
@@ -175,7 +176,7 @@ TEST_P(DamagedData, IsOneErrorNamingFileAndFieldAndTheGameStillPlays) {
     EXPECT_NE(errors[0].find(fs::path(c.file).filename().string()), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(c.field), std::string::npos) << errors[0];
     EXPECT_LT(errors[0].size(), 600u) << "a damaged value is quoted short";
-    EXPECT_EQ(cards, c.missingCards == Case::kEveryCard ? 0 : ShippedSongCount() - c.missingCards);
+    EXPECT_EQ(cards, std::max(0, ShippedSongs() - c.lost));
     EXPECT_TRUE(played) << "the first song still plays";
 }
 
@@ -224,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a path for a name", "songs/index.json", Set("/songs/1/asset", "../charts/test"), "songs[1].asset", 1},
         Case{"an asset listed twice", "songs/index.json", Set("/songs/1/asset", "test_drive"), "listed twice", 1},
         Case{"narrowed colour binding", "songs/index.json", Set("/songs/1/lvlColor", kHuge), "songs[1].lvlColor", 1},
-        Case{"deep nesting", "songs/index.json", Deep(), "nest deeper", Case::kEveryCard}),
+        Case{"deep nesting", "songs/index.json", Deep(), "nest deeper", kAll}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)

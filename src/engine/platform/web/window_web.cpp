@@ -103,6 +103,9 @@ struct Window::Impl {
     std::optional<double> lastFrameMs;
     bool closeRequested = false;
     bool pageHidden = false;
+    // Shown again: the first frame still reads as unfocused, so a run that was
+    // rolling when the page went away comes back paused, not already moving.
+    bool refocusAfterFrame = false;
     bool contextLost = false;
     int width = 1, height = 1;
     double cssWidth = 1.0, cssHeight = 1.0;
@@ -207,6 +210,8 @@ struct Window::Impl {
         if (hidden == pageHidden) return;
         pageHidden = hidden;
         browser::SuspendAudio(hidden);
+        if (Input* input = EventInput()) input->SetFocused(false);
+        refocusAfterFrame = !hidden;
         if (hidden) {
             LiftEverything();
             // Nothing is pending between frames, but a page sent away may never
@@ -365,6 +370,10 @@ bool Window::RunFrame(World& world) {
         seconds = std::min(float((now - *m.lastFrameMs) / 1000.0), m.options.maxFrameSeconds);
     m.lastFrameMs = now;
     world.Step(seconds);
+    if (m.refocusAfterFrame) {
+        m.refocusAfterFrame = false;
+        input.SetFocused(true);
+    }
     if (world.hasQuit()) return false;
     DrawFrame(world);
     return true;

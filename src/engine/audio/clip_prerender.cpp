@@ -88,6 +88,16 @@ AudioClipPtr ClipPrerender::Get(const std::string& key, const Maker& make) {
     return clip;
 }
 
+bool ClipPrerender::Put(const std::string& key, AudioClipPtr clip) {
+    Renders& r = All();
+    std::lock_guard lock(r.mutex);
+    if (r.byKey.contains(key)) return false;
+    std::promise<AudioClipPtr> made;
+    made.set_value(std::move(clip));
+    r.byKey.emplace(key, made.get_future().share());
+    return true;
+}
+
 bool ClipPrerender::Ready(const std::string& key) {
     Renders& r = All();
     std::lock_guard lock(r.mutex);

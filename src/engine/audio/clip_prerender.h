@@ -45,6 +45,10 @@ class ClipPrerender {
     static AudioClipPtr Get(const std::string& key, const Maker& make);
     // Whether the key's render has finished (false for a key never started).
     static bool Ready(const std::string& key);
+    // Publishes a clip made elsewhere (in slices between frames, where there
+    // are no workers) under `key`; false, and nothing changes, when the key
+    // already has a render.
+    static bool Put(const std::string& key, AudioClipPtr clip);
     // Blocks until every started render has finished.
     static void WaitForAll();
 };

@@ -3,10 +3,13 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
+#include <chrono>
 #include <utility>
 #include <vector>
 
 #include "engine/audio/clip_prerender.h"
+#include "engine/core/sliced_job.h"
 #include "game/music/arrangement.h"
 
 namespace music {
@@ -52,6 +55,48 @@ std::string ClipKey(const std::string& key) {
     return "Song/" + key;
 }
 
+#if CHROMA_SINGLE_THREAD
+// Where there are no workers (the browser), a song renders in slices between
+// frames, so the page keeps drawing its loading bar; the finished clip is
+// published under the song's key. A song asked for before its slices end is
+// made where it is asked for instead, and the sliced copy is then dropped.
+class SlicedSongRender final : public engine::SlicedJob {
+  public:
+    SlicedSongRender(std::string key, std::shared_ptr<Shown> shown, const Score& score)
+        : key_(std::move(key)), shown_(std::move(shown)), job_(SongRender::MakeJob(score)) {}
+
+    bool Step(Duration budget) override {
+        const auto end = std::chrono::steady_clock::now() + budget;
+        while (!job_.Done() && (std::chrono::steady_clock::now() < end)) {
+            job_.Step(SongRender::kSliceWork);
+            shown_->progress.store(job_.Progress());
+        }
+        if (!job_.Done()) return false;
+        if (engine::AudioClipPtr clip = job_.Clip(); clip && !published_) {
+            published_ = true;
+            clip->name = key_.substr(0, key_.find('/'));
+            engine::ClipPrerender::Put(ClipKey(key_), clip);
+        }
+        shown_->progress.store(1.f);
+        return true;
+    }
+    float Progress() const override { return job_.Progress(); }
+
+  private:
+    std::string key_;
+    std::shared_ptr<Shown> shown_;
+    engine::MixRenderJob job_;
+    bool published_ = false;
+};
+
+// Keys whose sliced render has been started, so that a second tap does not
+// queue the same song twice.
+bool FirstStart(const std::string& key) {
+    static std::set<std::string> started;
+    return started.insert(key).second;
+}
+#endif
+
 }  // namespace
 
 engine::MixRenderJob SongRender::MakeJob(const Score& score) {
@@ -65,7 +110,12 @@ engine::MixRenderJob SongRender::MakeJob(const Score& score) {
 
 void SongRender::Start(const std::string& key, std::shared_ptr<const Score> score) {
     if (!score) return;
+#if CHROMA_SINGLE_THREAD
+    if (Ready(key) || !FirstStart(key)) return;
+    engine::RunInBackground(std::make_shared<SlicedSongRender>(key, ShownFor(key), *score));
+#else
     engine::ClipPrerender::Start(ClipKey(key), Maker(key, std::move(score)));
+#endif
 }
 
 bool SongRender::Ready(const std::string& key) {

@@ -4,6 +4,7 @@
 // with the home music, and the panel's three toggles and how-to-play panel.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -193,7 +194,7 @@ TEST(SettingsToggles, SymbolsToggleIsStoredBesideTheOthersAndTouchesNothingElse)
 
 TEST(SettingsRestart, EachToggleShowsTheStoredStateAndTheVolumesMatchIt) {
     const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) / "settings_restart";
+        std::filesystem::path(::testing::TempDir()) / ("settings_restart_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const std::filesystem::path file = dir / "save.db";
     {

@@ -13,9 +13,10 @@
 namespace engine {
 namespace {
 
-constexpr std::array<const char*, 15> kNames = {"play",  "lock",  "gear",   "cart",    "trophy",
+constexpr std::array<const char*, 18> kNames = {"play",  "lock",  "gear",   "cart",    "trophy",
                                                 "gift",  "music", "sound",  "vibrate", "close",
-                                                "video", "home",  "replay", "symbols", "?"};
+                                                "video", "home",  "replay", "symbols", "markBar",
+                                                "markRing", "markTriangle", "?"};
 
 float Circle(Vec2 p, Vec2 c, float r) {
     return glm::length(p - c) - r;
@@ -63,6 +64,19 @@ float Cut(float shape, float hole) {
 float Symbols(Vec2 p) {
     return Union({Box(p, {-0.66f, 0.f}, {0.26f, 0.09f}, 0.03f), Ring(p, {0.f, 0.f}, 0.22f, 0.07f),
                   Convex(p, {{0.38f, -0.24f}, {0.65f, 0.26f}, {0.92f, -0.24f}})});
+}
+
+// The three colour marks alone, as the balls carry them: a bar, a ring, a triangle.
+float MarkBar(Vec2 p) {
+    return Box(p, {0.f, 0.f}, {0.78f, 0.26f}, 0.08f);
+}
+
+float MarkRing(Vec2 p) {
+    return Ring(p, {0.f, 0.f}, 0.6f, 0.2f);
+}
+
+float MarkTriangle(Vec2 p) {
+    return Convex(p, {{-0.8f, -0.64f}, {0.8f, -0.64f}, {0.f, 0.78f}});
 }
 
 float Play(Vec2 p) {
@@ -212,7 +226,9 @@ Shape ShapeOf(std::string_view name) {
                                         {"cart", Cart},    {"trophy", Trophy}, {"gift", Gift},
                                         {"music", Music},  {"sound", Sound},   {"vibrate", Vibrate},
                                         {"close", Close},  {"video", Video},   {"home", Home},
-                                        {"replay", Replay}, {"symbols", Symbols}};
+                                        {"replay", Replay}, {"symbols", Symbols},
+                                        {"markBar", MarkBar}, {"markRing", MarkRing},
+                                        {"markTriangle", MarkTriangle}};
     for (const Entry& e : kShapes)
         if (e.name == name) return e.shape;
     return Fallback;

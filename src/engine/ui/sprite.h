@@ -21,7 +21,8 @@ enum class ImageShape { Rect, RoundedRect, Circle, Ring, Star, Coin, Disc, Icon,
 enum class SpritePattern { None, Bands, Segments, Dots, Stripes };
 
 // Icon names the renderer knows: "play", "lock", "gear", "cart", "trophy",
-// "gift", "music", "sound", "vibrate", "close", "video", "home", "replay", "symbols".
+// "gift", "music", "sound", "vibrate", "close", "video", "home", "replay", "symbols",
+// and the colour marks "markBar", "markRing", "markTriangle".
 // Another name draws a plain rounded square, so a typo shows rather than vanishes.
 
 struct Sprite {

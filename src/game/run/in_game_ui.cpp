@@ -28,6 +28,7 @@
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
 #include "game/run/camera_follow.h"
+#include "game/run/color_symbols.h"
 #include "game/run/drag_player.h"
 #include "game/run/game_manager.h"
 #include "game/run/simple_cam_follow.h"
@@ -193,6 +194,18 @@ void InGameUI::PopText(const std::string& text) {
         label->text = text;
     else
         ReportOnce("MissTxtPrefab's Text");
+    ShowMark(popped, text);
+}
+
+void InGameUI::ShowMark(engine::SceneObject& popped, std::string_view text) {
+    // A pooled copy keeps its last mark: set it, or hide it, every time.
+    engine::Image* mark = popped.GetComponentInChildren<engine::Image>(true);
+    if (!mark) return;
+    if (!text.empty() && text.back() == '!') text.remove_suffix(1);
+    const int colour = ColorSymbols::IndexOf(text);
+    const bool show = colour >= 0 && ColorSymbols::On(world().store());
+    if (show) mark->sprite.iconName = kMarkIcons[colour];
+    mark->gameObject().SetActive(show);
 }
 
 void InGameUI::CountdownContinue() {

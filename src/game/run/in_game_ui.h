@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -127,6 +128,10 @@ class InGameUI : public engine::Behaviour {
     void TextMissPop();
 
     void PopText(const std::string& text);
+    // The colour's mark over a pop-up that names a colour ("Blue!"), in the
+    // colour symbols' shapes: Red a bar, Blue a ring, Yellow a triangle.
+    void ShowMark(engine::SceneObject& popped, std::string_view text);
+    static constexpr const char* kMarkIcons[3] = {"markBar", "markRing", "markTriangle"};
     engine::Task HideFirstTapButton();
     engine::Task NoThanksTimer();
     engine::Task Countdown();

@@ -332,6 +332,16 @@ engine::TemplatePtr RunTemplates::MakePopText() {
         label.fontSize = 84.f;
         label.bold = true;
         label.SetColor(kWhite);
+        // A colour's mark over its name ("Blue!"), shown by InGameUI::PopText
+        // when the colour symbols are on.
+        engine::RectTransform& mark =
+            TemplateKit::Rect(root, "Mark", Vec2(0.5f), Vec2(0.f, 110.f), Vec2(84.f));
+        engine::Sprite icon;
+        icon.shape = engine::ImageShape::Icon;
+        icon.iconName = "markBar";
+        icon.color = kWhite;
+        AddImage(mark, icon, false);
+        mark.gameObject().SetActive(false);
         root.AddComponent<PopTextMotion>();
     });
 }

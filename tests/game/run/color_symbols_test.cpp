@@ -9,10 +9,13 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/store/store.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/run/change_color_plane.h"
 #include "game/run/color_ball_controller.h"
 #include "game/run/color_symbols.h"
 #include "game/run/drag_player.h"
+#include "game/run/in_game_ui.h"
 #include "game/run/player_symbol.h"
 #include "game/run/spawn_ball.h"
 #include "../run_harness.h"
@@ -108,6 +111,54 @@ TEST(ColorSymbolsRun, TurnedOffInTheSettingsNoSymbolShows) {
     run.Load();
     run.Step(2);
     EXPECT_TRUE(SymbolOf(run).enabled());
+}
+
+// The HUD's colour text carries the colour's mark too: the plane's "Blue!"
+// shows the ring over it; a pop-up that names no colour shows none, even on a
+// pooled copy that last showed one; with the setting off no mark shows.
+TEST(ColorSymbolsRun, ThePlanesPopUpCarriesItsColoursMark) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "symbols on" : "symbols off");
+        RunHarness run(PlaneLevel());
+        ColorSymbols::SetOn(run.world().store(), on);
+        run.Load();
+        run.Step(2);
+        run.TapFirstTap();
+        ASSERT_TRUE(run.RunUntil([&] { return run.BallColor() == "Blue"; }, 5.f));
+        run.Step();
+        InGameUI* hud = InGameUI::instance.Get();
+        ASSERT_NE(hud, nullptr);
+        engine::SceneObject& anchor = *hud->MissTxtTrf;
+        auto markOf = [&](const std::string& text) -> engine::Image* {
+            for (size_t i = anchor.childCount(); i-- > 0;) {
+                engine::SceneObject& popped = anchor.child(i);
+                const engine::Text* label = popped.GetComponent<engine::Text>();
+                if (popped.activeInHierarchy() && label && label->text == text)
+                    return popped.GetComponentInChildren<engine::Image>(true);
+            }
+            return nullptr;
+        };
+        engine::Image* blue = markOf("Blue!");
+        ASSERT_NE(blue, nullptr) << "the plane popped its text with a mark";
+        EXPECT_EQ(blue->gameObject().activeInHierarchy(), on);
+        if (on) EXPECT_EQ(blue->sprite.iconName, "markRing");
+
+        const struct {
+            const char* text;
+            const char* icon;  // nullptr: no mark
+        } cases[] = {{"Red!", "markBar"}, {"Yellow!", "markTriangle"}, {"Faster!", nullptr},
+                     {"Miss!", nullptr}, {"Blue", "markRing"}};
+        // More pop-ups than the HUD keeps, so later ones reuse copies that showed a mark.
+        for (int round = 0; round < 2; ++round)
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.text);
+                hud->TextSpeedPop(c.text);
+                engine::Image* mark = markOf(c.text);
+                ASSERT_NE(mark, nullptr);
+                EXPECT_EQ(mark->gameObject().activeInHierarchy(), on && c.icon != nullptr);
+                if (on && c.icon) EXPECT_EQ(mark->sprite.iconName, c.icon);
+            }
+    }
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "auto_player.h"
+#include "game_start.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/clip_prerender.h"
@@ -52,8 +53,6 @@
 #include "engine/store/store.h"
 #include "game/core/game_data.h"
 #include "game/run/drag_player.h"
-#include "game/scenes/chart.h"
-#include "game/scenes/game_build_list.h"
 #include "game/scenes/home_scene.h"
 #include "game/scenes/run_services.h"
 
@@ -138,27 +137,16 @@ void Fail(const std::string& why) {
     emscripten_cancel_main_loop();
 }
 
-// Registers the game's scenes and loads the first: the boot scene, or the
-// asked-for song's level with what the song list hands a run.
+// Registers the game's scenes and loads the first, as the desktop app does: the
+// boot scene, or the asked-for song's level with what the song list hands a run.
 bool StartGame(App& app) {
-    engine::World& world = *app.world;
-    std::vector<std::string> charts = GameBuildList::Register(world);
-    const std::string first = !app.options.scene.empty() ? app.options.scene
-                              : world.BuildIndexOf("Boot") >= 0 ? "Boot"
-                                                                : "Home";
-    if (world.BuildIndexOf(first) < 0) {
-        Fail("Scene '" + first + "' is not in the build list (Boot, Home, or a song's number 1 to " +
-             std::to_string(charts.size()) + ")");
+    chroma::StartError error;
+    std::optional<chroma::StartedGame> game = chroma::StartGame(*app.world, app.options.scene, error);
+    if (!game) {
+        Fail(error.text);
         return false;
     }
-    if (const int song = chroma::PlaySceneNumber(first, int(charts.size())); song > 0)
-        if (std::optional<Chart> chart = Chart::LoadOrLog(charts[size_t(song - 1)]))
-            ChooseSong(world, *chart, song - 1);
-    if (!world.LoadSceneNow(first)) {
-        Fail("Scene '" + first + "' could not be loaded");
-        return false;
-    }
-    app.player = std::make_unique<chroma::AutoPlayer>(app.options.autoPlay, std::move(charts));
+    app.player = std::make_unique<chroma::AutoPlayer>(app.options.autoPlay, std::move(game->charts));
     return true;
 }
 

@@ -373,7 +373,8 @@ double Median(std::vector<double> v) {
 }
 
 double MsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 void BM_GameRunFrame(benchmark::State& state) {
@@ -435,7 +436,8 @@ void BM_GameRunFrame(benchmark::State& state) {
         uiMs.push_back(total - scene);
         drawCalls.push_back(double(sceneDraws + window->renderer().stats().drawCalls));
     }
-    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / double(std::max<size_t>(frameMs.size(), 1));
+    state.counters["cpu_ms"] =
+        (ProcessCpuMs() - cpuStart) / double(std::max<size_t>(frameMs.size(), 1));
     state.counters["median_ms"] = Median(frameMs);
     std::sort(frameMs.begin(), frameMs.end());
     state.counters["p90_ms"] = frameMs[frameMs.size() * 9 / 10];

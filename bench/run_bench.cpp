@@ -49,7 +49,9 @@ std::atomic<int64_t> g_allocations{0};
 std::atomic<bool> g_steady{false};
 }  // namespace
 
-__attribute__((noinline)) void SteadyStateAllocation() { asm volatile(""); }
+__attribute__((noinline)) void SteadyStateAllocation() {
+    asm volatile("");
+}
 
 namespace {
 void CountAllocation() {
@@ -67,27 +69,49 @@ __attribute__((noinline)) void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     CountAllocation();
     return std::malloc(size ? size : 1);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
 void* operator new(std::size_t size, std::align_val_t align) {
     CountAllocation();
     const std::size_t a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete(void* p, std::align_val_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { operator delete(p); }
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return operator new(size, align);
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    operator delete(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    operator delete(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    operator delete(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    operator delete(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    operator delete(p);
+}
 
 namespace {
 
@@ -119,13 +143,15 @@ RunResult Play(const Chart& chart, bool steer) {
     world.RunFrames(30);
 
     InGameUI& hud = *InGameUI::instance;
-    world.Service<engine::EventSystem>().TapCenterOf(*hud.firstTapBtn->GetComponent<engine::RectTransform>());
+    world.Service<engine::EventSystem>().TapCenterOf(
+        *hud.firstTapBtn->GetComponent<engine::RectTransform>());
     const double tapAt = world.time().time;
     ChartAutopilot pilot(chart);
     const auto start = Clock::now();
     while (world.time().time - tapAt < kGiveUpAfter) {
         const bool wasFinishing = GameManager::instance->speed == DragPlayer::kFinishSpeed;
-        g_steady.store(world.time().time - tapAt > kSteadyAfter && !wasFinishing, std::memory_order_relaxed);
+        g_steady.store(world.time().time - tapAt > kSteadyAfter && !wasFinishing,
+                       std::memory_order_relaxed);
         const int64_t before = g_allocations.load(std::memory_order_relaxed);
         if (steer) pilot.Drive(world, *DragPlayer::instance);
         world.Step();
@@ -151,8 +177,10 @@ RunResult Play(const Chart& chart, bool steer) {
 
 void Report(benchmark::State& state, const RunResult& r) {
     state.counters["ms/sim-min"] = r.wallMs / r.simSeconds * 60.0;
-    state.counters["allocs/frame"] = r.steadyFrames ? double(r.steadyAllocs) / double(r.steadyFrames) : 0.0;
-    state.counters["alloc-frames %"] = r.steadyFrames ? 100.0 * double(r.allocFrames) / double(r.steadyFrames) : 0.0;
+    state.counters["allocs/frame"] =
+        r.steadyFrames ? double(r.steadyAllocs) / double(r.steadyFrames) : 0.0;
+    state.counters["alloc-frames %"] =
+        r.steadyFrames ? 100.0 * double(r.allocFrames) / double(r.steadyFrames) : 0.0;
     state.counters["max-allocs"] = double(r.maxAllocs);
     state.counters["build-ms"] = r.buildMs;
     state.counters["sim-s"] = r.simSeconds;
@@ -210,8 +238,18 @@ void BM_Generated(benchmark::State& state) {
 
 // The machine may be busy: each level runs three times and the quickest run
 // is the one to read.
-BENCHMARK(BM_TestLevel)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SongLevel)->DenseRange(0, 7)->ArgName("song")->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestLevel)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SongLevel)
+    ->DenseRange(0, 7)
+    ->ArgName("song")
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generated)
     ->Args({300, 8})
     ->Args({3000, 1})

@@ -19,8 +19,12 @@ void LoadScene(benchmark::State& state, const char* name) {
     }
 }
 
-void BM_LoadBoot(benchmark::State& state) { LoadScene(state, "Boot"); }
-void BM_LoadHome(benchmark::State& state) { LoadScene(state, "Home"); }
+void BM_LoadBoot(benchmark::State& state) {
+    LoadScene(state, "Boot");
+}
+void BM_LoadHome(benchmark::State& state) {
+    LoadScene(state, "Home");
+}
 
 }  // namespace
 

@@ -50,28 +50,31 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--wav") == 0 && i + 1 < argc) wavDir = argv[++i];
     engine::World world;
-    std::printf("%-20s %5s %-16s %7s %-28s %9s %7s %5s %9s  %s\n", "title", "bpm", "key", "length", "sections",
-                "peak dBFS", "RMS dB", "clip", "render s", "section RMS dB");
+    std::printf("%-20s %5s %-16s %7s %-28s %9s %7s %5s %9s  %s\n", "title", "bpm", "key", "length",
+                "sections", "peak dBFS", "RMS dB", "clip", "render s", "section RMS dB");
     for (const ButtonSong::Listed& l : ButtonSong::LoadList()) {
         if (!l.song || !l.song->score()) continue;
         const music::Score& score = *l.song->score();
         const auto start = std::chrono::steady_clock::now();
         engine::MixRenderJob job = music::SongRender::MakeJob(score);
         job.Finish();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const engine::AudioClipPtr clip = job.Clip();
         const music::MusicMap map = music::MapOf(score);
         const music::SongFigures f = music::SongFigures::Of(*clip, map);
         std::string sections, loudness;
         for (size_t i = 0; i < map.sections.size(); ++i) {
-            sections += (i ? " " : "") + map.sections[i].name.substr(0, 2) + std::to_string(map.sections[i].bars);
+            sections += (i ? " " : "") + map.sections[i].name.substr(0, 2) +
+                        std::to_string(map.sections[i].bars);
             char b[16];
             std::snprintf(b, sizeof b, "%s%.1f", i ? " " : "", f.sectionRmsDb[i]);
             loudness += b;
         }
         const std::string key = std::string(kKeys[score.key]) + " " + score.mode;
-        std::printf("%-20s %5d %-16s %6.1fs %-28s %9.2f %7.2f %5ld %9.3f  %s\n", l.song->songName.c_str(), score.bpm,
-                    key.c_str(), map.length, sections.c_str(), f.peakDb, f.rmsDb, f.clipped, seconds, loudness.c_str());
+        std::printf("%-20s %5d %-16s %6.1fs %-28s %9.2f %7.2f %5ld %9.3f  %s\n",
+                    l.song->songName.c_str(), score.bpm, key.c_str(), map.length, sections.c_str(),
+                    f.peakDb, f.rmsDb, f.clipped, seconds, loudness.c_str());
         if (!wavDir.empty()) WriteWav(wavDir + "/" + l.asset + ".wav", *clip);
     }
     return 0;

@@ -31,7 +31,9 @@ void Require(bool holds, const char* what) {
     std::abort();
 }
 
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
 
 // Parses as the data folder's reader does: capped, depth-checked, one object.
 std::optional<nlohmann::json> Parse(const uint8_t* data, size_t size) {
@@ -59,7 +61,8 @@ void Chart(const uint8_t* data, size_t size) {
     Require(c->speed >= 1 && c->speed <= 200, "speed");
     Require(c->bpm >= 30 && c->bpm <= 300, "bpm");
     Require(c->DurationSeconds() <= engine::Synth::kMaxSeconds, "duration");
-    Require(c->scenery.roadEvery >= 1.f && c->finish / c->scenery.roadEvery <= 5000.f, "road pieces");
+    Require(c->scenery.roadEvery >= 1.f && c->finish / c->scenery.roadEvery <= 5000.f,
+            "road pieces");
     Require(c->spawns.size() <= 20000, "spawn count");
     auto inRun = [&](float z) { return Finite(z) && z >= 0.f && z < c->finish; };
     for (const ChartSpawn& s : c->spawns) {
@@ -70,10 +73,13 @@ void Chart(const uint8_t* data, size_t size) {
         Require(!s.hasSpeed || (s.speed >= 1 && s.speed <= 200), "spawn speed");
         Require(s.sway >= 0.f && Finite(s.sway), "sway");
     }
-    for (const ChartPlane& p : c->planes) Require(inRun(p.z) && p.speed >= 1 && p.speed <= 200, "plane");
-    for (const ChartSpeedPad& p : c->speedPads) Require(inRun(p.z) && p.speed >= 1 && p.speed <= 200, "pad");
+    for (const ChartPlane& p : c->planes)
+        Require(inRun(p.z) && p.speed >= 1 && p.speed <= 200, "plane");
+    for (const ChartSpeedPad& p : c->speedPads)
+        Require(inRun(p.z) && p.speed >= 1 && p.speed <= 200, "pad");
     for (float z : c->stars) Require(inRun(z), "star");
-    for (const auto* list : {&c->scenery.snow, &c->scenery.ships, &c->scenery.portals, &c->scenery.swoops})
+    for (const auto* list :
+         {&c->scenery.snow, &c->scenery.ships, &c->scenery.portals, &c->scenery.swoops})
         for (float z : *list) Require(inRun(z), "scenery");
 }
 
@@ -108,15 +114,17 @@ void Assets(const uint8_t* data, size_t size) {
         case 2:
             if (auto c = engine::AdSdkConfig::FromJson(*j, error)) {
                 Require(c->fillRatePercent >= 0 && c->fillRatePercent <= 100, "fillRatePercent");
-                for (float s : {c->initializeSeconds, c->loadSeconds, c->retrySeconds, c->rewardedSeconds,
-                                c->interstitialSeconds})
+                for (float s : {c->initializeSeconds, c->loadSeconds, c->retrySeconds,
+                                c->rewardedSeconds, c->interstitialSeconds})
                     Require(Finite(s) && s >= 0.f && s <= 3600.f, "seconds");
-                for (const auto& p : c->placements) Require(Finite(p.videoSeconds) && p.videoSeconds >= 0.f, "video");
+                for (const auto& p : c->placements)
+                    Require(Finite(p.videoSeconds) && p.videoSeconds >= 0.f, "video");
             }
             break;
         case 3:
             if (auto d = VariRivove::Ads::AdsData::FromJson(*j, error))
-                Require(d->limitVideoReward >= 0 && d->limitVideoReward <= 1000, "limitVideoReward");
+                Require(d->limitVideoReward >= 0 && d->limitVideoReward <= 1000,
+                        "limitVideoReward");
             break;
         case 4:
             VariRivove::Ads::PlacementAdsData::FromJson(*j, error);
@@ -125,11 +133,13 @@ void Assets(const uint8_t* data, size_t size) {
             if (auto item = ItemShopSO::FromJson(*j, error)) {
                 Require(item->price >= 0 && item->price <= ItemShopSO::kMaxPrice, "price");
                 Require(item->idItem >= 0 && item->idItem < ItemShopSO::kMaxItems, "idItem");
-                Require(Finite(item->itemImg.cornerRadius) && Finite(item->itemImg.thickness), "picture");
+                Require(Finite(item->itemImg.cornerRadius) && Finite(item->itemImg.thickness),
+                        "picture");
             }
             break;
         default:
-            if (auto p = RunPalette::FromJson(*j, error)) Require(p->roadBorders.size() >= 3, "roadBorders");
+            if (auto p = RunPalette::FromJson(*j, error))
+                Require(p->roadBorders.size() >= 3, "roadBorders");
             break;
     }
 }

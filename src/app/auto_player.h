@@ -29,7 +29,7 @@ struct Chart;
 namespace engine {
 class RectTransform;
 class World;
-}
+}  // namespace engine
 
 namespace chroma {
 

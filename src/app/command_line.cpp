@@ -108,7 +108,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (auto* v = value()) {
                 unsigned long long seed = 0;
                 if (!ParseNumber(*v, seed))
-                    r.error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + *v + "'";
+                    r.error = "--seed needs a whole number from 0 to 18446744073709551615, not '" +
+                              *v + "'";
                 o.seed = seed;
             }
         } else if (a == "--save-dir") {
@@ -125,14 +126,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                     r.error = "--at needs a number of seconds from 0 to 3600, not '" + *v + "'";
         } else if (a == "--frames") {
             if (auto* v = value())
-                if (!ParseNumber(*v, o.frames) || o.frames < 0 || o.frames > OptionLimits::kMaxFrames)
+                if (!ParseNumber(*v, o.frames) || o.frames < 0 ||
+                    o.frames > OptionLimits::kMaxFrames)
                     r.error = "--frames needs a whole number from 0 to " +
                               std::to_string(OptionLimits::kMaxFrames) + ", not '" + *v + "'";
         } else if (a == "--run-for") {
             if (auto* v = value())
                 if (!ParseSeconds(*v, o.runFor, 0.f, OptionLimits::kMaxRunFor, false))
-                    r.error = "--run-for needs a number of seconds above 0 and at most 86400, not '" +
-                              *v + "'";
+                    r.error =
+                        "--run-for needs a number of seconds above 0 and at most 86400, not '" +
+                        *v + "'";
         } else if (a == "--autoplay" || a == "--tap-start") {
             const AutoPlay asked = a == "--autoplay" ? AutoPlay::Steer : AutoPlay::TapStart;
             if (o.autoPlay != AutoPlay::Off && o.autoPlay != asked)
@@ -147,8 +150,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                     !ParseNumber(v->substr(x + 1), o.height) || o.width < OptionLimits::kMinSide ||
                     o.height < OptionLimits::kMinSide || o.width > OptionLimits::kMaxSide ||
                     o.height > OptionLimits::kMaxSide)
-                    r.error = "--size needs WIDTHxHEIGHT, each from 64 to 16384, for example 540x960, not '" +
-                              *v + "'";
+                    r.error =
+                        "--size needs WIDTHxHEIGHT, each from 64 to 16384, for example 540x960, "
+                        "not '" +
+                        *v + "'";
             }
         } else {
             r.error = "unknown option '" + a + "'";
@@ -157,11 +162,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (!r.error.empty()) return r;
     // Options that cannot go together.
     if (!o.replay.empty()) {
-        if (!o.scene.empty()) r.error = "--replay plays the recorded song: leave out --scene";
-        else if (o.autoPlay != AutoPlay::Off) r.error = "--replay plays the recorded input: leave out --autoplay and --tap-start";
-        else if (!o.record.empty()) r.error = "--replay and --record exclude each other";
-        else if (!o.screenshot.empty()) r.error = "--replay and --screenshot exclude each other";
-        else if (o.seed) r.error = "--replay uses the recorded seed: leave out --seed";
+        if (!o.scene.empty())
+            r.error = "--replay plays the recorded song: leave out --scene";
+        else if (o.autoPlay != AutoPlay::Off)
+            r.error = "--replay plays the recorded input: leave out --autoplay and --tap-start";
+        else if (!o.record.empty())
+            r.error = "--replay and --record exclude each other";
+        else if (!o.screenshot.empty())
+            r.error = "--replay and --screenshot exclude each other";
+        else if (o.seed)
+            r.error = "--replay uses the recorded seed: leave out --seed";
     }
     if (r.error.empty() && !o.record.empty() && !o.screenshot.empty())
         r.error = "--record and --screenshot exclude each other";
@@ -192,10 +202,12 @@ std::string CheckOutputFile(const char* option, const std::string& file) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path path(file);
-    if (fs::is_directory(path, ec)) return std::string(option) + " '" + file + "' is a folder, not a file";
+    if (fs::is_directory(path, ec))
+        return std::string(option) + " '" + file + "' is a folder, not a file";
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec))
-        return std::string(option) + " '" + file + "': the folder '" + folder.string() + "' does not exist";
+        return std::string(option) + " '" + file + "': the folder '" + folder.string() +
+               "' does not exist";
     return {};
 }
 

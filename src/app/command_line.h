@@ -20,22 +20,22 @@ enum class AutoPlay {
 
 struct AppOptions {
     bool headless = false;
-    std::string scene;          // empty: start at the boot scene
+    std::string scene;  // empty: start at the boot scene
     std::optional<unsigned long long> seed;
-    std::string saveDir;        // empty: the user's data directory
-    std::string screenshot;     // PNG to write, then exit
-    float screenshotAt = 0.f;   // seconds of game time before the screenshot
-    int frames = -1;            // stop after this many frames (-1: run until closed)
-    float runFor = -1.f;        // stop after this much game time (-1: no limit)
+    std::string saveDir;       // empty: the user's data directory
+    std::string screenshot;    // PNG to write, then exit
+    float screenshotAt = 0.f;  // seconds of game time before the screenshot
+    int frames = -1;           // stop after this many frames (-1: run until closed)
+    float runFor = -1.f;       // stop after this much game time (-1: no limit)
     AutoPlay autoPlay = AutoPlay::Off;
-    bool stats = false;         // print start-up time, frame times and peak memory
+    bool stats = false;  // print start-up time, frame times and peak memory
     int width = 540;
     int height = 960;
     bool help = false;
     bool version = false;
-    bool verbose = false;       // diagnostic lines on stderr too
-    std::string record;         // write the run's seed, song, data and input here
-    std::string replay;         // play a recorded run back
+    bool verbose = false;  // diagnostic lines on stderr too
+    std::string record;    // write the run's seed, song, data and input here
+    std::string replay;    // play a recorded run back
 };
 
 // The limits of the options' values.

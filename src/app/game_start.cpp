@@ -12,12 +12,14 @@ engine::WorldOptions MakeWorldOptions(const AppOptions& app, bool headless) {
     engine::WorldOptions o;
     o.headless = headless;
     if (app.seed) o.seed = *app.seed;
-    const auto dir = app.saveDir.empty() ? engine::Store::DefaultDirectory() : std::filesystem::path(app.saveDir);
+    const auto dir = app.saveDir.empty() ? engine::Store::DefaultDirectory()
+                                         : std::filesystem::path(app.saveDir);
     o.saveFile = engine::Store::DefaultFile(dir);
     return o;
 }
 
-std::optional<StartedGame> StartGame(engine::World& world, const std::string& scene, StartError& error) {
+std::optional<StartedGame> StartGame(engine::World& world, const std::string& scene,
+                                     StartError& error) {
     StartedGame game;
     game.charts = GameBuildList::Register(world);
     if (world.sceneCountInBuild() == 0) {
@@ -25,10 +27,13 @@ std::optional<StartedGame> StartGame(engine::World& world, const std::string& sc
         return std::nullopt;
     }
     // The game starts in the boot scene (build index 0), which loads Home.
-    const std::string first = !scene.empty() ? scene : world.BuildIndexOf("Boot") >= 0 ? "Boot" : "Home";
+    const std::string first = !scene.empty()                    ? scene
+                              : world.BuildIndexOf("Boot") >= 0 ? "Boot"
+                                                                : "Home";
     // A name outside the build list is refused before anything is stored.
     if (world.BuildIndexOf(first) < 0) {
-        error = {"Scene '" + first + "' is not in the build list (Boot, Home, or a song's number 1 to " +
+        error = {"Scene '" + first +
+                     "' is not in the build list (Boot, Home, or a song's number 1 to " +
                      std::to_string(game.charts.size()) + ")",
                  true};
         return std::nullopt;

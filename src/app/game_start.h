@@ -29,6 +29,7 @@ struct StartError {
 
 // Registers the game's scenes and loads `scene` (empty: the boot scene). A song's
 // scene gets what the song list hands a run first. On failure the error says why.
-std::optional<StartedGame> StartGame(engine::World& world, const std::string& scene, StartError& error);
+std::optional<StartedGame> StartGame(engine::World& world, const std::string& scene,
+                                     StartError& error);
 
 }  // namespace chroma

@@ -46,7 +46,8 @@ constexpr int kUsageError = 2;
 std::string g_program = "chromaroll";
 
 int UsageError(const std::string& what) {
-    std::fprintf(stderr, "%s: %s\n%s", g_program.c_str(), what.c_str(), chroma::Usage(g_program).c_str());
+    std::fprintf(stderr, "%s: %s\n%s", g_program.c_str(), what.c_str(),
+                 chroma::Usage(g_program).c_str());
     return kUsageError;
 }
 
@@ -72,12 +73,13 @@ bool WriteRecording(const chroma::RunRecording& recording, const std::string& fi
 
 int RunReplay(const chroma::AppOptions& app, const std::optional<chroma::RunRecording>& recording) {
     if (recording->version != chroma::kGameVersion)
-        engine::Log::Warning("The recording was made by version " + recording->version + ", this is " +
-                             chroma::kGameVersion + "; it may play differently");
+        engine::Log::Warning("The recording was made by version " + recording->version +
+                             ", this is " + chroma::kGameVersion + "; it may play differently");
     chroma::ReplayError replayError;
     std::optional<chroma::RunWatch> watch = chroma::Replay(*recording, replayError);
     if (!watch) {
-        std::fprintf(stderr, "%s: %s: %s\n", g_program.c_str(), app.replay.c_str(), replayError.text.c_str());
+        std::fprintf(stderr, "%s: %s: %s\n", g_program.c_str(), app.replay.c_str(),
+                     replayError.text.c_str());
         return kUsageError;
     }
     std::printf("%s\n", watch->Summary().c_str());
@@ -97,7 +99,8 @@ int RunHeadless(const chroma::AppOptions& app) {
     // A song's run with the player's hands given to the app: played to its outcome.
     if (game->song > 0 && (app.autoPlay != chroma::AutoPlay::Off || !app.record.empty())) {
         std::unique_ptr<chroma::RunRecorder> recorder;
-        if (!app.record.empty()) recorder = std::make_unique<chroma::RunRecorder>(world, *game, app.scene);
+        if (!app.record.empty())
+            recorder = std::make_unique<chroma::RunRecorder>(world, *game, app.scene);
         chroma::PlayLimits limits;
         limits.frames = app.frames;
         limits.runFor = app.runFor;
@@ -114,7 +117,9 @@ int RunHeadless(const chroma::AppOptions& app) {
         player.BeforeFrame(world);
         const auto start = std::chrono::steady_clock::now();
         world.Step();
-        stats.AddFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        stats.AddFrame(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     std::printf("Ran %lld frames headless (%.2f s of game time) in scene '%s'\n",
                 static_cast<long long>(world.time().frameCount), world.time().time,
@@ -180,8 +185,8 @@ int RunWindow(const chroma::AppOptions& app) {
             std::fprintf(stderr, "Cannot write %s: %s\n", app.screenshot.c_str(), error.c_str());
             return 1;
         }
-        std::printf("Wrote %s (%dx%d, %.2f s)\n", app.screenshot.c_str(), window->width(), window->height(),
-                    world.time().time);
+        std::printf("Wrote %s (%dx%d, %.2f s)\n", app.screenshot.c_str(), window->width(),
+                    window->height(), world.time().time);
         return 0;
     }
     std::unique_ptr<chroma::RunRecorder> recorder;
@@ -194,13 +199,16 @@ int RunWindow(const chroma::AppOptions& app) {
         player.BeforeFrame(world);
         const auto start = std::chrono::steady_clock::now();
         if (!window->RunFrame(world)) break;
-        stats.AddFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        stats.AddFrame(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         if (recorder) {
             recorder->AfterFrame(world);
             watch.AfterFrame(world);
         }
         if (frame == 0) stats.Mark("first frame");
-        if (app.stats && world.activeScene().name() == HomeScene::kName) stats.FirstHomeFrameShown();
+        if (app.stats && world.activeScene().name() == HomeScene::kName)
+            stats.FirstHomeFrameShown();
     }
     int status = 0;
     if (recorder) {
@@ -217,14 +225,15 @@ int RunWindow(const chroma::AppOptions& app) {
 // Quiet by default; everything in the save folder's log file.
 void SetUpLog(const chroma::AppOptions& app) {
     engine::Log::SetStderrLevel(app.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
-    const std::filesystem::path dir =
-        app.saveDir.empty() ? engine::Store::DefaultDirectory() : std::filesystem::path(app.saveDir);
+    const std::filesystem::path dir = app.saveDir.empty() ? engine::Store::DefaultDirectory()
+                                                          : std::filesystem::path(app.saveDir);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     std::string error;
     if (ec || !engine::Log::SetFile(dir / "chromaroll.log", &error))
         engine::Log::Warning("Could not open the log file in '" + dir.string() + "' (" +
-                             (ec ? ec.message() : error) + "); diagnostic lines show only with --verbose");
+                             (ec ? ec.message() : error) +
+                             "); diagnostic lines show only with --verbose");
 }
 
 // With --save-dir nothing is written outside that folder. The one library that
@@ -268,13 +277,15 @@ int main(int argc, char** argv) {
         if (!recording) return UsageError("--replay: " + error);
     }
     if (!app.screenshot.empty())
-        if (std::string fault = chroma::CheckOutputFile("--screenshot", app.screenshot); !fault.empty())
+        if (std::string fault = chroma::CheckOutputFile("--screenshot", app.screenshot);
+            !fault.empty())
             return UsageError(fault);
     if (!app.record.empty())
         if (std::string fault = chroma::CheckOutputFile("--record", app.record); !fault.empty())
             return UsageError(fault);
     if (!app.saveDir.empty())
-        if (std::string fault = chroma::PrepareSaveDir(app.saveDir); !fault.empty()) return UsageError(fault);
+        if (std::string fault = chroma::PrepareSaveDir(app.saveDir); !fault.empty())
+            return UsageError(fault);
     // The environment is set before any thread starts.
     KeepLibrariesInTheSaveFolder(app);
     engine::QuietSoundLibraries();
@@ -292,7 +303,8 @@ int main(int argc, char** argv) {
 #if defined(CHROMA_HAVE_DEVICE)
     if (!app.headless) return RunWindow(app);
 #else
-    if (!app.headless) std::fprintf(stderr, "This build has no window support; running headless.\n");
+    if (!app.headless)
+        std::fprintf(stderr, "This build has no window support; running headless.\n");
 #endif
     return RunHeadless(app);
 }

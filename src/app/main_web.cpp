@@ -30,9 +30,9 @@
 
 #include <cctype>
 #include <charconv>
-#include <functional>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,7 +40,6 @@
 #include <vector>
 
 #include "auto_player.h"
-#include "game_start.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/clip_prerender.h"
@@ -55,6 +54,7 @@
 #include "game/run/drag_player.h"
 #include "game/scenes/home_scene.h"
 #include "game/scenes/run_services.h"
+#include "game_start.h"
 
 namespace {
 
@@ -80,10 +80,13 @@ PageOptions ReadQuery(std::string_view query) {
         if (pair.empty()) continue;
         const size_t eq = pair.find('=');
         const std::string_view key = pair.substr(0, eq);
-        const std::string_view value = eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1);
+        const std::string_view value =
+            eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1);
         auto plain = [](std::string_view v) {
             for (char c : v)
-                if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '/')) return false;
+                if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ||
+                      c == '/'))
+                    return false;
             return !v.empty() && v.size() <= 64;
         };
         if (key == "scene" && plain(value)) {
@@ -96,11 +99,13 @@ PageOptions ReadQuery(std::string_view query) {
             if (ec == std::errc() && end == value.data() + value.size() && !value.empty())
                 o.seed = seed;
             else
-                engine::Log::Warning("Page address: seed=" + std::string(value) + " is not a whole number; ignored");
+                engine::Log::Warning("Page address: seed=" + std::string(value) +
+                                     " is not a whole number; ignored");
         } else if (key == "save" && plain(value)) {
             o.save = value;
         } else {
-            engine::Log::Warning("Page address: '" + std::string(pair) + "' is not an option of the game; ignored");
+            engine::Log::Warning("Page address: '" + std::string(pair) +
+                                 "' is not an option of the game; ignored");
         }
     }
     return o;
@@ -141,12 +146,14 @@ void Fail(const std::string& why) {
 // boot scene, or the asked-for song's level with what the song list hands a run.
 bool StartGame(App& app) {
     chroma::StartError error;
-    std::optional<chroma::StartedGame> game = chroma::StartGame(*app.world, app.options.scene, error);
+    std::optional<chroma::StartedGame> game =
+        chroma::StartGame(*app.world, app.options.scene, error);
     if (!game) {
         Fail(error.text);
         return false;
     }
-    app.player = std::make_unique<chroma::AutoPlayer>(app.options.autoPlay, std::move(game->charts));
+    app.player =
+        std::make_unique<chroma::AutoPlayer>(app.options.autoPlay, std::move(game->charts));
     return true;
 }
 
@@ -204,7 +211,8 @@ void Frame() {
             // One unit per clip, each made on this thread in a slice between frames.
             std::vector<std::function<void()>> units;
             for (engine::ClipPrerender::Job& job : RunSoundJobs())
-                units.push_back([job = std::move(job)] { engine::ClipPrerender::Get(job.key, job.make); });
+                units.push_back(
+                    [job = std::move(job)] { engine::ClipPrerender::Get(job.key, job.make); });
             app.sounds = std::make_shared<engine::JobList>(std::move(units));
             engine::RunInBackground(app.sounds);
             app.phase = Phase::Sounds;
@@ -226,7 +234,8 @@ void Frame() {
             // In a page the path names the save in the browser's storage.
             wo.saveFile = app.options.save;
             app.world = std::make_unique<engine::World>(wo);
-            app.world->Service<engine::Input>().SetScreenSize(app.window->width(), app.window->height());
+            app.world->Service<engine::Input>().SetScreenSize(app.window->width(),
+                                                              app.window->height());
             app.world->Service<engine::AudioSystem>().Open(engine::AudioDeviceKind::OpenAL);
             if (!StartGame(app)) return;
             Report("loading", "1");
@@ -250,7 +259,8 @@ void Frame() {
                 app.longest = work;
                 std::snprintf(text, sizeof text, "%.1f", work);
                 Report("longest-frame-ms", text);
-                std::snprintf(text, sizeof text, "%s at %.2f s", app.world->activeScene().name().c_str(),
+                std::snprintf(text, sizeof text, "%s at %.2f s",
+                              app.world->activeScene().name().c_str(),
                               app.world->time().unscaledTime);
                 Report("longest-frame-scene", text);
             }

@@ -8,7 +8,8 @@ namespace chroma {
 
 extern const char* kGameVersion;
 
-RunRecorder::RunRecorder(engine::World& world, const StartedGame& game, const std::string& scene) : world_(world) {
+RunRecorder::RunRecorder(engine::World& world, const StartedGame& game, const std::string& scene)
+    : world_(world) {
     recording_.version = kGameVersion;
     recording_.seed = world.options().seed;
     recording_.scene = scene;
@@ -16,7 +17,8 @@ RunRecorder::RunRecorder(engine::World& world, const StartedGame& game, const st
     recording_.frameSeconds = world.options().frameSeconds;
     recording_.data = RunRecording::DigestGameData(recording_.chart, game.song - 1);
     engine::Input& input = world.Service<engine::Input>();
-    recording_.screens.push_back({world.time().frameCount, input.screenWidth(), input.screenHeight()});
+    recording_.screens.push_back(
+        {world.time().frameCount, input.screenWidth(), input.screenHeight()});
     input.SetRawEventListener([this](int64_t frame, const engine::Input::RawEvent& e) {
         recording_.events.push_back({frame, e});
     });
@@ -43,11 +45,13 @@ RunRecording RunRecorder::Finish(engine::World& world, const RunWatch& watch) {
     std::erase_if(r.events, [&](const RunRecording::Event& e) { return e.frame > r.endFrame; });
     r.result = watch.Summary().substr(std::string("result: ").size());
     // The wall time is this machine's, not the run's: leave it out.
-    if (const size_t wall = r.result.find(", wall time"); wall != std::string::npos) r.result.resize(wall);
+    if (const size_t wall = r.result.find(", wall time"); wall != std::string::npos)
+        r.result.resize(wall);
     return r;
 }
 
-RunWatch PlayToOutcome(engine::World& world, AutoPlayer& player, RunRecorder* recorder, const PlayLimits& limits) {
+RunWatch PlayToOutcome(engine::World& world, AutoPlayer& player, RunRecorder* recorder,
+                       const PlayLimits& limits) {
     RunWatch watch;
     watch.Start(world);
     const double start = world.time().unscaledTime;
@@ -73,7 +77,8 @@ std::optional<RunWatch> Replay(const RunRecording& recording, ReplayError& error
     engine::World world(options);
     // The input's screen before anything is built: layouts read it as they are made.
     engine::Input& input = world.Service<engine::Input>();
-    if (!recording.screens.empty()) input.SetScreenSize(recording.screens.front().width, recording.screens.front().height);
+    if (!recording.screens.empty())
+        input.SetScreenSize(recording.screens.front().width, recording.screens.front().height);
 
     StartError startError;
     std::optional<StartedGame> game = StartGame(world, recording.scene, startError);
@@ -82,14 +87,17 @@ std::optional<RunWatch> Replay(const RunRecording& recording, ReplayError& error
         return std::nullopt;
     }
     if (game->song == 0 || game->charts[size_t(game->song - 1)] != recording.chart) {
-        error.text = "the recording is of scene '" + recording.scene + "' with the chart '" + recording.chart +
-                     "', which this build does not play there";
+        error.text = "the recording is of scene '" + recording.scene + "' with the chart '" +
+                     recording.chart + "', which this build does not play there";
         return std::nullopt;
     }
-    const std::string changes = recording.DataChanges(RunRecording::DigestGameData(recording.chart, game->song - 1));
+    const std::string changes =
+        recording.DataChanges(RunRecording::DigestGameData(recording.chart, game->song - 1));
     if (!changes.empty()) {
-        error.text = "the game data has changed since the run was recorded, so the same input would play "
-                     "another run; not replaying it:\n" + changes;
+        error.text =
+            "the game data has changed since the run was recorded, so the same input would play "
+            "another run; not replaying it:\n" +
+            changes;
         if (error.text.back() == '\n') error.text.pop_back();
         return std::nullopt;
     }
@@ -99,24 +107,40 @@ std::optional<RunWatch> Replay(const RunRecording& recording, ReplayError& error
     size_t nextEvent = 0, nextScreen = 1;
     while (world.time().frameCount < recording.endFrame) {
         const int64_t frame = world.time().frameCount + 1;
-        while (nextScreen < recording.screens.size() && recording.screens[nextScreen].frame < frame) {
-            input.SetScreenSize(recording.screens[nextScreen].width, recording.screens[nextScreen].height);
+        while (nextScreen < recording.screens.size() &&
+               recording.screens[nextScreen].frame < frame) {
+            input.SetScreenSize(recording.screens[nextScreen].width,
+                                recording.screens[nextScreen].height);
             ++nextScreen;
         }
-        for (; nextEvent < recording.events.size() && recording.events[nextEvent].frame <= frame; ++nextEvent) {
+        for (; nextEvent < recording.events.size() && recording.events[nextEvent].frame <= frame;
+             ++nextEvent) {
             const engine::Input::RawEvent& e = recording.events[nextEvent].event;
             using Kind = engine::Input::RawEvent::Kind;
             switch (e.kind) {
-                case Kind::PointerDown: input.OnPointerDown(e.id, e.position); break;
-                case Kind::PointerMove: input.OnPointerMove(e.id, e.position); break;
-                case Kind::PointerUp: input.OnPointerUp(e.id, e.position); break;
-                case Kind::PointerCancel: input.OnPointerCancel(e.id); break;
-                case Kind::Key: input.OnKey(engine::Key(e.id), e.down); break;
-                case Kind::Button: input.OnMouseButton(e.id, e.down); break;
+                case Kind::PointerDown:
+                    input.OnPointerDown(e.id, e.position);
+                    break;
+                case Kind::PointerMove:
+                    input.OnPointerMove(e.id, e.position);
+                    break;
+                case Kind::PointerUp:
+                    input.OnPointerUp(e.id, e.position);
+                    break;
+                case Kind::PointerCancel:
+                    input.OnPointerCancel(e.id);
+                    break;
+                case Kind::Key:
+                    input.OnKey(engine::Key(e.id), e.down);
+                    break;
+                case Kind::Button:
+                    input.OnMouseButton(e.id, e.down);
+                    break;
             }
         }
         const auto length = recording.frameLengths.find(frame);
-        world.Step(length != recording.frameLengths.end() ? length->second : recording.frameSeconds);
+        world.Step(length != recording.frameLengths.end() ? length->second
+                                                          : recording.frameSeconds);
         watch.AfterFrame(world);
     }
     world.Quit();

@@ -45,15 +45,16 @@ class RunRecorder {
 };
 
 struct PlayLimits {
-    int frames = -1;       // -1: none
-    float runFor = -1.f;   // game seconds; -1: none
+    int frames = -1;      // -1: none
+    float runFor = -1.f;  // game seconds; -1: none
     // A run that neither wins nor loses in this much game time is stopped.
     double maxGameSeconds = 3600.0;
 };
 
 // Steps `world` (a started song's scene) with the auto player's hands until
 // the run is won or lost, or a limit is reached.
-RunWatch PlayToOutcome(engine::World& world, AutoPlayer& player, RunRecorder* recorder, const PlayLimits& limits);
+RunWatch PlayToOutcome(engine::World& world, AutoPlayer& player, RunRecorder* recorder,
+                       const PlayLimits& limits);
 
 struct ReplayError {
     std::string text;

@@ -2,12 +2,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <type_traits>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/core/resources.h"
 
@@ -57,9 +57,10 @@ std::string RunRecording::Digest(const std::string& bytes) {
     return text;
 }
 
-std::map<std::string, std::string> RunRecording::DigestGameData(const std::string& chart, int songIndex) {
-    std::vector<std::string> files = {"charts/index.json", "charts/" + chart + ".json", "songs/index.json",
-                                      "run/palette.json"};
+std::map<std::string, std::string> RunRecording::DigestGameData(const std::string& chart,
+                                                                int songIndex) {
+    std::vector<std::string> files = {"charts/index.json", "charts/" + chart + ".json",
+                                      "songs/index.json", "run/palette.json"};
     // The song asset listed beside the chart, by position in the song list.
     std::string songs;
     if (ReadFile(engine::Resources::DataDirectory() / "songs/index.json", songs)) {
@@ -71,13 +72,15 @@ std::map<std::string, std::string> RunRecording::DigestGameData(const std::strin
             const size_t open = songs.find('"', songs.find(':', at));
             const size_t close = open == std::string::npos ? open : songs.find('"', open + 1);
             if (close == std::string::npos) break;
-            if (i == songIndex) files.push_back("songs/" + songs.substr(open + 1, close - open - 1) + ".json");
+            if (i == songIndex)
+                files.push_back("songs/" + songs.substr(open + 1, close - open - 1) + ".json");
         }
     }
     std::map<std::string, std::string> digests;
     for (const std::string& file : files) {
         std::string bytes;
-        digests[file] = ReadFile(engine::Resources::DataDirectory() / file, bytes) ? Digest(bytes) : "missing";
+        digests[file] =
+            ReadFile(engine::Resources::DataDirectory() / file, bytes) ? Digest(bytes) : "missing";
     }
     return digests;
 }
@@ -91,11 +94,13 @@ std::string RunRecording::ToText() const {
     out << "chart " << chart << "\n";
     out << "frame-seconds " << FloatText(frameSeconds) << "\n";
     for (const auto& [file, digest] : data) out << "data " << file << " " << digest << "\n";
-    for (const ScreenSize& s : screens) out << "screen " << s.frame << " " << s.width << " " << s.height << "\n";
-    for (const auto& [frame, seconds] : frameLengths) out << "dt " << frame << " " << FloatText(seconds) << "\n";
+    for (const ScreenSize& s : screens)
+        out << "screen " << s.frame << " " << s.width << " " << s.height << "\n";
+    for (const auto& [frame, seconds] : frameLengths)
+        out << "dt " << frame << " " << FloatText(seconds) << "\n";
     for (const Event& e : events) {
-        out << "input " << e.frame << " " << kKindNames[int(e.event.kind)] << " " << e.event.id << " "
-            << FloatText(e.event.position.x) << " " << FloatText(e.event.position.y) << " "
+        out << "input " << e.frame << " " << kKindNames[int(e.event.kind)] << " " << e.event.id
+            << " " << FloatText(e.event.position.x) << " " << FloatText(e.event.position.y) << " "
             << (e.event.down ? 1 : 0) << "\n";
     }
     out << "end " << endFrame << "\n";
@@ -119,7 +124,8 @@ std::optional<RunRecording> RunRecording::FromText(const std::string& text, std:
         std::istringstream words(line);
         std::string tag;
         words >> tag;
-        std::vector<std::string> w{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+        std::vector<std::string> w{std::istream_iterator<std::string>(words),
+                                   std::istream_iterator<std::string>()};
         if (!sawHeader) {
             int format = 0;
             if (tag != "chromaroll-recording" || w.size() != 1 || !Number(w[0], format))
@@ -145,8 +151,8 @@ std::optional<RunRecording> RunRecording::FromText(const std::string& text, std:
             r.data[w[0]] = w[1];
         } else if (tag == "screen" && w.size() == 3) {
             ScreenSize s;
-            if (!Number(w[0], s.frame) || !Number(w[1], s.width) || !Number(w[2], s.height) || s.width < 1 ||
-                s.height < 1 || s.width > 16384 || s.height > 16384)
+            if (!Number(w[0], s.frame) || !Number(w[1], s.width) || !Number(w[2], s.height) ||
+                s.width < 1 || s.height < 1 || s.width > 16384 || s.height > 16384)
                 return fail("a screen size is 'screen FRAME WIDTH HEIGHT'");
             r.screens.push_back(s);
         } else if (tag == "dt" && w.size() == 2) {
@@ -162,20 +168,22 @@ std::optional<RunRecording> RunRecording::FromText(const std::string& text, std:
                 if (w[1] == kKindNames[k]) kind = k;
             int down = 0;
             if (kind < 0 || !Number(w[0], e.frame) || !Number(w[2], e.event.id) ||
-                !Number(w[3], e.event.position.x) || !Number(w[4], e.event.position.y) || !Number(w[5], down) ||
-                (down != 0 && down != 1) || e.frame < 1)
+                !Number(w[3], e.event.position.x) || !Number(w[4], e.event.position.y) ||
+                !Number(w[5], down) || (down != 0 && down != 1) || e.frame < 1)
                 return fail("an input event is 'input FRAME KIND ID X Y DOWN'");
             e.event.kind = Kind(kind);
             e.event.down = down == 1;
             const bool keyLike = e.event.kind == Kind::Key || e.event.kind == Kind::Button;
-            if (keyLike && (e.event.id < 0 || (e.event.kind == Kind::Key && e.event.id >= engine::kKeyCount) ||
-                            (e.event.kind == Kind::Button && e.event.id >= engine::Input::kMouseButtonCount)))
+            if (keyLike &&
+                (e.event.id < 0 || (e.event.kind == Kind::Key && e.event.id >= engine::kKeyCount) ||
+                 (e.event.kind == Kind::Button && e.event.id >= engine::Input::kMouseButtonCount)))
                 return fail("an input event names no key, button or pointer of this version");
             if (!r.events.empty() && e.frame < r.events.back().frame)
                 return fail("input events must be in frame order");
             r.events.push_back(e);
         } else if (tag == "end" && w.size() == 1) {
-            if (!Number(w[0], r.endFrame) || r.endFrame < 0) return fail("the end is a frame number");
+            if (!Number(w[0], r.endFrame) || r.endFrame < 0)
+                return fail("the end is a frame number");
             sawEnd = true;
         } else if (tag == "result") {
             r.result = line.size() > 7 ? line.substr(7) : "";
@@ -203,7 +211,8 @@ bool RunRecording::Write(const std::filesystem::path& file, std::string* error) 
     return true;
 }
 
-std::optional<RunRecording> RunRecording::Read(const std::filesystem::path& file, std::string* error) {
+std::optional<RunRecording> RunRecording::Read(const std::filesystem::path& file,
+                                               std::string* error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         if (error) *error = file.string() + " is not a file";
@@ -230,7 +239,8 @@ std::string RunRecording::DataChanges(const std::map<std::string, std::string>& 
     for (const auto& [file, digest] : data) {
         auto it = now.find(file);
         if (it == now.end() || it->second != digest)
-            changes += "  " + file + (it == now.end() || it->second == "missing" ? " is gone\n" : " changed\n");
+            changes += "  " + file +
+                       (it == now.end() || it->second == "missing" ? " is gone\n" : " changed\n");
     }
     for (const auto& [file, digest] : now)
         if (!data.count(file)) changes += "  " + file + " is new\n";

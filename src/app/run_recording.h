@@ -64,7 +64,8 @@ struct RunRecording {
     // The files whose bytes decide how the song `chart`, listed at `songIndex`,
     // plays, with their digests; a file that cannot be read digests as
     // "missing".
-    static std::map<std::string, std::string> DigestGameData(const std::string& chart, int songIndex);
+    static std::map<std::string, std::string> DigestGameData(const std::string& chart,
+                                                             int songIndex);
     // FNV-1a 64 of the bytes, as 16 hex digits.
     static std::string Digest(const std::string& bytes);
 

@@ -105,7 +105,8 @@ void RunStats::FirstHomeFrameShown() {
     homeShown_ = true;
     if (!marks_.empty()) std::printf("stats: start-up steps: %s\n", marks_.c_str());
     if (auto ms = MillisecondsSinceProcessStart())
-        std::printf("stats: first home-screen frame on screen %.0f ms after the process started\n", *ms);
+        std::printf("stats: first home-screen frame on screen %.0f ms after the process started\n",
+                    *ms);
     else
         std::printf("stats: first home-screen frame on screen (process start unknown: no /proc)\n");
     std::fflush(stdout);

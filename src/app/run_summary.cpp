@@ -20,7 +20,8 @@ void RunWatch::Start(engine::World& world) {
 void RunWatch::AfterFrame(engine::World& world) {
     if (decided()) return;
     gameSeconds_ = world.time().time - startGameTime_;
-    wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    wallSeconds_ =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     if (const GameManager* manager = GameManager::instance.Get()) score_ = manager->bonusCoin;
     coins_ = GameData::CoinData() - startBalance_;
     if (const DragPlayer* player = DragPlayer::instance.Get()) {
@@ -36,11 +37,14 @@ void RunWatch::AfterFrame(engine::World& world) {
 }
 
 std::string RunWatch::Summary() const {
-    const char* word = result_ == Result::Won ? "won" : result_ == Result::Lost ? "lost" : "unfinished";
+    const char* word = result_ == Result::Won    ? "won"
+                       : result_ == Result::Lost ? "lost"
+                                                 : "unfinished";
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "result: %s, score %d, coins %d, stars %d, failures %d, game time %.2f s, wall time %.2f s",
-                  word, score_, coins_, stars_, failures_, gameSeconds_, wallSeconds_);
+    std::snprintf(
+        line, sizeof line,
+        "result: %s, score %d, coins %d, stars %d, failures %d, game time %.2f s, wall time %.2f s",
+        word, score_, coins_, stars_, failures_, gameSeconds_, wallSeconds_);
     return line;
 }
 

@@ -1,1 +1,3 @@
-namespace chroma { const char* kGameVersion = "0.1.0"; }
+namespace chroma {
+const char* kGameVersion = "0.1.0";
+}

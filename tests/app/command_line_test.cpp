@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "command_line.h"
 
@@ -10,9 +10,9 @@ namespace chroma {
 namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
-    auto r = ParseCommandLine({"--headless", "--scene", "Home", "--seed", "42", "--save-dir", "/tmp/s",
-                               "--screenshot", "a.png", "--at", "2.5", "--frames", "10", "--size",
-                               "1080x1920", "--run-for", "120", "--autoplay", "--stats"});
+    auto r = ParseCommandLine({"--headless", "--scene", "Home", "--seed", "42", "--save-dir",
+                               "/tmp/s", "--screenshot", "a.png", "--at", "2.5", "--frames", "10",
+                               "--size", "1080x1920", "--run-for", "120", "--autoplay", "--stats"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.scene, "Home");
@@ -136,8 +136,9 @@ TEST(CommandLine, RefusesBadValuesAndNeverTakesAnOptionAsAValue) {
             << testing::PrintToString(c.args) << " gave: '" << r.error << "'";
     }
     // Values that look a little like options but are not.
-    const auto ok = ParseCommandLine({"--frames", "0", "--at", "0", "--seed", "0", "--save-dir", "-dir-",
-                                      "--verbose", "--version", "--record", "r.txt", "--scene", "1"});
+    const auto ok =
+        ParseCommandLine({"--frames", "0", "--at", "0", "--seed", "0", "--save-dir", "-dir-",
+                          "--verbose", "--version", "--record", "r.txt", "--scene", "1"});
     EXPECT_EQ(ok.error, "");
     EXPECT_EQ(ok.options.saveDir, "-dir-") << "a name that starts with one dash is a name";
     EXPECT_TRUE(ok.options.verbose);
@@ -146,7 +147,8 @@ TEST(CommandLine, RefusesBadValuesAndNeverTakesAnOptionAsAValue) {
 }
 
 TEST(CommandLineSaveDir, IsMadeWhenMissingAndRefusedWhenItIsAFileOrCannotBe) {
-    const auto base = std::filesystem::temp_directory_path() / ("chroma-cli-" + std::to_string(getpid()));
+    const auto base =
+        std::filesystem::temp_directory_path() / ("chroma-cli-" + std::to_string(getpid()));
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(base);
     std::ofstream(base / "a-file") << "not a folder";
@@ -155,14 +157,17 @@ TEST(CommandLineSaveDir, IsMadeWhenMissingAndRefusedWhenItIsAFileOrCannotBe) {
     EXPECT_TRUE(std::filesystem::is_directory(base / "new" / "deeper"));
     EXPECT_EQ(PrepareSaveDir(base.string()), "") << "an existing folder is fine";
     EXPECT_NE(PrepareSaveDir((base / "a-file").string()).find("is a file"), std::string::npos);
-    EXPECT_NE(PrepareSaveDir((base / "a-file" / "inside").string()).find("cannot be made"), std::string::npos);
+    EXPECT_NE(PrepareSaveDir((base / "a-file" / "inside").string()).find("cannot be made"),
+              std::string::npos);
 
     // Files to write: their folder must be there, and they are no folder.
     EXPECT_EQ(CheckOutputFile("--record", (base / "run.txt").string()), "");
     EXPECT_EQ(CheckOutputFile("--screenshot", "shot.png"), "") << "the working folder";
-    EXPECT_NE(CheckOutputFile("--record", (base / "missing" / "run.txt").string()).find("does not exist"),
+    EXPECT_NE(
+        CheckOutputFile("--record", (base / "missing" / "run.txt").string()).find("does not exist"),
+        std::string::npos);
+    EXPECT_NE(CheckOutputFile("--screenshot", (base / "new").string()).find("is a folder"),
               std::string::npos);
-    EXPECT_NE(CheckOutputFile("--screenshot", (base / "new").string()).find("is a folder"), std::string::npos);
     std::filesystem::remove_all(base);
 }
 

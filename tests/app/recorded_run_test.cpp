@@ -4,11 +4,11 @@
 // named, and a damaged recording is refused with its line.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "auto_player.h"
 #include "engine/core/log.h"
@@ -111,7 +111,8 @@ TEST_F(RecordedRun, AReplayOnChangedGameDataSaysSoInsteadOfPlaying) {
 
     EXPECT_FALSE(replayed);
     EXPECT_NE(error.text.find("game data has changed"), std::string::npos) << error.text;
-    EXPECT_NE(error.text.find("charts/" + played.recording.chart + ".json changed"), std::string::npos)
+    EXPECT_NE(error.text.find("charts/" + played.recording.chart + ".json changed"),
+              std::string::npos)
         << error.text;
 }
 
@@ -123,7 +124,8 @@ TEST(RunRecordingText, ADamagedRecordingIsRefusedWithItsLine) {
     r.data["charts/test.json"] = "0123456789abcdef";
     r.screens.push_back({0, 540, 960});
     r.frameLengths[3] = 0.05f;
-    r.events.push_back({2, {engine::Input::RawEvent::Kind::PointerDown, 1, {270.5f, 400.25f}, true}});
+    r.events.push_back(
+        {2, {engine::Input::RawEvent::Kind::PointerDown, 1, {270.5f, 400.25f}, true}});
     r.events.push_back({9, {engine::Input::RawEvent::Kind::Key, 3, {0.f, 0.f}, false}});
     r.endFrame = 10;
     const std::string good = r.ToText();

@@ -32,7 +32,8 @@ TEST_P(FuzzCorpus, EveryInputIsReadOrRefusedWithoutACrash) {
     for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
         SCOPED_TRACE(e.path().string());
         std::ifstream in(e.path(), std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
         GetParam().entry(bytes.data(), bytes.size());
         any = true;
     }
@@ -40,7 +41,8 @@ TEST_P(FuzzCorpus, EveryInputIsReadOrRefusedWithoutACrash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzCorpus,
-                         ::testing::Values(Target{"chart", FuzzEntry::Chart}, Target{"song", FuzzEntry::Song},
+                         ::testing::Values(Target{"chart", FuzzEntry::Chart},
+                                           Target{"song", FuzzEntry::Song},
                                            Target{"assets", FuzzEntry::Assets}),
                          [](const auto& info) { return std::string(info.param.folder); });
 

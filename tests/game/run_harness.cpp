@@ -40,7 +40,9 @@ void Mix(uint64_t& h, uint64_t v) {
     h ^= v;
     h *= 0x100000001b3ull;
 }
-void Mix(uint64_t& h, float f) { Mix(h, uint64_t(std::bit_cast<uint32_t>(f))); }
+void Mix(uint64_t& h, float f) {
+    Mix(h, uint64_t(std::bit_cast<uint32_t>(f)));
+}
 void Mix(uint64_t& h, engine::Vec3 v) {
     Mix(h, v.x);
     Mix(h, v.y);
@@ -58,15 +60,22 @@ class RunHarness::Recorder : public engine::Behaviour {
     void OnCreate() override {
         auto& bus = Observer::EventDispatcher::Instance();
         using Observer::Callback;
-        bus.RegisterListener(EventID::OnStartGame, Callback::Bind(this, &Recorder::On<EventID::OnStartGame>));
-        bus.RegisterListener(EventID::WinGame, Callback::Bind(this, &Recorder::On<EventID::WinGame>));
-        bus.RegisterListener(EventID::LoseGame, Callback::Bind(this, &Recorder::On<EventID::LoseGame>));
-        bus.RegisterListener(EventID::CountDown, Callback::Bind(this, &Recorder::On<EventID::CountDown>));
-        bus.RegisterListener(EventID::UpdateCoin, Callback::Bind(this, &Recorder::On<EventID::UpdateCoin>));
+        bus.RegisterListener(EventID::OnStartGame,
+                             Callback::Bind(this, &Recorder::On<EventID::OnStartGame>));
+        bus.RegisterListener(EventID::WinGame,
+                             Callback::Bind(this, &Recorder::On<EventID::WinGame>));
+        bus.RegisterListener(EventID::LoseGame,
+                             Callback::Bind(this, &Recorder::On<EventID::LoseGame>));
+        bus.RegisterListener(EventID::CountDown,
+                             Callback::Bind(this, &Recorder::On<EventID::CountDown>));
+        bus.RegisterListener(EventID::UpdateCoin,
+                             Callback::Bind(this, &Recorder::On<EventID::UpdateCoin>));
         bus.RegisterListener(EventID::ContinueCheckPoint,
                              Callback::Bind(this, &Recorder::On<EventID::ContinueCheckPoint>));
-        bus.RegisterListener(EventID::TextMiss, Callback::Bind(this, &Recorder::On<EventID::TextMiss>));
-        bus.RegisterListener(EventID::CamShaking, Callback::Bind(this, &Recorder::On<EventID::CamShaking>));
+        bus.RegisterListener(EventID::TextMiss,
+                             Callback::Bind(this, &Recorder::On<EventID::TextMiss>));
+        bus.RegisterListener(EventID::CamShaking,
+                             Callback::Bind(this, &Recorder::On<EventID::CamShaking>));
         bus.RegisterListener(EventID::ResetPosAfterRevive,
                              Callback::Bind(this, &Recorder::On<EventID::ResetPosAfterRevive>));
     }
@@ -118,25 +127,31 @@ bool RunHarness::RunUntil(const std::function<bool()>& done, float maxSeconds) {
     return done();
 }
 
-double RunHarness::Now() const { return world_.time().time; }
+double RunHarness::Now() const {
+    return world_.time().time;
+}
 
 // --- hands -------------------------------------------------------------------
 
 void RunHarness::TapFirstTap() {
-    world_.Service<engine::EventSystem>().TapCenterOf(*hud().firstTapBtn->GetComponent<engine::RectTransform>());
+    world_.Service<engine::EventSystem>().TapCenterOf(
+        *hud().firstTapBtn->GetComponent<engine::RectTransform>());
 }
 
 void RunHarness::TapContinue() {
     engine::SceneObject* button = hud().countdownPanel->Find("Continue");
-    world_.Service<engine::EventSystem>().TapCenterOf(*button->GetComponent<engine::RectTransform>());
+    world_.Service<engine::EventSystem>().TapCenterOf(
+        *button->GetComponent<engine::RectTransform>());
 }
 
 void RunHarness::TapNoThanks() {
-    world_.Service<engine::EventSystem>().TapCenterOf(*hud().noThanks->GetComponent<engine::RectTransform>());
+    world_.Service<engine::EventSystem>().TapCenterOf(
+        *hud().noThanks->GetComponent<engine::RectTransform>());
 }
 
 void RunHarness::TapPauseButton() {
-    world_.Service<engine::EventSystem>().TapCenterOf(*pause().pauseBtn->GetComponent<engine::RectTransform>());
+    world_.Service<engine::EventSystem>().TapCenterOf(
+        *pause().pauseBtn->GetComponent<engine::RectTransform>());
 }
 
 void RunHarness::TapPausePanel(const char* button) {
@@ -171,27 +186,60 @@ void RunHarness::SetAutopilot(bool on) {
 
 // --- what there is to see ------------------------------------------------------
 
-DragPlayer& RunHarness::player() const { return *DragPlayer::instance; }
-InGameUI& RunHarness::hud() const { return *InGameUI::instance; }
-GameManager& RunHarness::manager() const { return *GameManager::instance; }
-Movement& RunHarness::movement() const { return *player().movement; }
-CameraFollow& RunHarness::camera() const { return *CameraFollow::instance; }
-PauseController& RunHarness::pause() const { return *PauseController::instance; }
-RunProgress& RunHarness::progress() const { return *RunProgress::instance; }
-engine::AudioSource& RunHarness::music() const { return *SoundManager::instance->music; }
+DragPlayer& RunHarness::player() const {
+    return *DragPlayer::instance;
+}
+InGameUI& RunHarness::hud() const {
+    return *InGameUI::instance;
+}
+GameManager& RunHarness::manager() const {
+    return *GameManager::instance;
+}
+Movement& RunHarness::movement() const {
+    return *player().movement;
+}
+CameraFollow& RunHarness::camera() const {
+    return *CameraFollow::instance;
+}
+PauseController& RunHarness::pause() const {
+    return *PauseController::instance;
+}
+RunProgress& RunHarness::progress() const {
+    return *RunProgress::instance;
+}
+engine::AudioSource& RunHarness::music() const {
+    return *SoundManager::instance->music;
+}
 
-engine::Vec3 RunHarness::RigPosition() const { return player().movmentTrf->transform().position(); }
-engine::Vec3 RunHarness::BallLocal() const { return player().transform().localPosition(); }
-engine::Vec3 RunHarness::CameraPosition() const { return camera().transform().position(); }
-const std::string& RunHarness::BallColor() const { return player().BallColor; }
-int RunHarness::StoredCoins() const { return GameData::CoinData(); }
-int RunHarness::BonusCoin() const { return manager().bonusCoin; }
-bool RunHarness::ColliderOn() const { return player().playerCollider && player().playerCollider->enabled(); }
+engine::Vec3 RunHarness::RigPosition() const {
+    return player().movmentTrf->transform().position();
+}
+engine::Vec3 RunHarness::BallLocal() const {
+    return player().transform().localPosition();
+}
+engine::Vec3 RunHarness::CameraPosition() const {
+    return camera().transform().position();
+}
+const std::string& RunHarness::BallColor() const {
+    return player().BallColor;
+}
+int RunHarness::StoredCoins() const {
+    return GameData::CoinData();
+}
+int RunHarness::BonusCoin() const {
+    return manager().bonusCoin;
+}
+bool RunHarness::ColliderOn() const {
+    return player().playerCollider && player().playerCollider->enabled();
+}
 
-bool RunHarness::Shown(const engine::SceneObject* object) { return object && object->activeInHierarchy(); }
+bool RunHarness::Shown(const engine::SceneObject* object) {
+    return object && object->activeInHierarchy();
+}
 
 int RunHarness::Count(EventID id) const {
-    return int(std::count_if(heard_.begin(), heard_.end(), [id](const Heard& h) { return h.id == id; }));
+    return int(
+        std::count_if(heard_.begin(), heard_.end(), [id](const Heard& h) { return h.id == id; }));
 }
 
 std::optional<double> RunHarness::TimeOf(EventID id, int nth) const {

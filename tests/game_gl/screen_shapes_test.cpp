@@ -44,11 +44,8 @@ struct Shape {
 };
 
 constexpr Shape kShapes[] = {
-    {"phone 9:21", 360, 840},
-    {"phone 9:20", 360, 800},
-    {"phone 9:16", 540, 960},
-    {"tablet 3:4", 768, 1024},
-    {"desktop 16:9", 1280, 720},
+    {"phone 9:21", 360, 840},  {"phone 9:20", 360, 800},    {"phone 9:16", 540, 960},
+    {"tablet 3:4", 768, 1024}, {"desktop 16:9", 1280, 720},
 };
 
 // Who must not cover whom, and what must stay on the screen, per picture.
@@ -59,8 +56,8 @@ struct Layout {
 };
 
 const Layout kHome{"HomeCanvas",
-                   {"GameName", "Coins", "BigDisk", "Title", "Songs", "Bar", "Bar/Setting", "Bar/Shop",
-                    "Bar/Video", "Bar/Daily", "Bar/Achieve"},
+                   {"GameName", "Coins", "BigDisk", "Title", "Songs", "Bar", "Bar/Setting",
+                    "Bar/Shop", "Bar/Video", "Bar/Daily", "Bar/Achieve"},
                    {{"GameName", "Coins"},
                     {"GameName", "BigDisk"},
                     {"Coins", "BigDisk"},
@@ -73,8 +70,8 @@ const Layout kHome{"HomeCanvas",
                     {"Bar/Daily", "Bar/Achieve"}}};
 
 const Layout kRun{"Hud",
-                  {"CoinIcon", "CoinText", "Score", "Stars", "HoldNDrag", "FirstTap/TapCaption", "PauseButton",
-                   "Progress"},
+                  {"CoinIcon", "CoinText", "Score", "Stars", "HoldNDrag", "FirstTap/TapCaption",
+                   "PauseButton", "Progress"},
                   {{"PauseButton", "Score"},
                    {"PauseButton", "Progress"},
                    {"Progress", "Score"},
@@ -84,17 +81,18 @@ const Layout kRun{"Hud",
                    {"Stars", "HoldNDrag"},
                    {"HoldNDrag", "FirstTap/TapCaption"}}};
 
-const Layout kWin{"Hud",
-                  {"Score", "Stars", "WinPanel", "WinPanel/Title", "WinPanel/Song", "WinPanel/Coins",
-                   "WinPanel/CoinMark", "WinPanel/X2", "WinPanel/Replay", "WinPanel/Home"},
-                  {{"Stars", "WinPanel"},
-                   {"WinPanel/Title", "WinPanel/Song"},
-                   {"WinPanel/Song", "WinPanel/Coins"},
-                   {"WinPanel/Coins", "WinPanel/CoinMark"},
-                   {"WinPanel/Coins", "WinPanel/X2"},
-                   {"WinPanel/X2", "WinPanel/Replay"},
-                   {"WinPanel/X2", "WinPanel/Home"},
-                   {"WinPanel/Replay", "WinPanel/Home"}}};
+const Layout kWin{
+    "Hud",
+    {"Score", "Stars", "WinPanel", "WinPanel/Title", "WinPanel/Song", "WinPanel/Coins",
+     "WinPanel/CoinMark", "WinPanel/X2", "WinPanel/Replay", "WinPanel/Home"},
+    {{"Stars", "WinPanel"},
+     {"WinPanel/Title", "WinPanel/Song"},
+     {"WinPanel/Song", "WinPanel/Coins"},
+     {"WinPanel/Coins", "WinPanel/CoinMark"},
+     {"WinPanel/Coins", "WinPanel/X2"},
+     {"WinPanel/X2", "WinPanel/Replay"},
+     {"WinPanel/X2", "WinPanel/Home"},
+     {"WinPanel/Replay", "WinPanel/Home"}}};
 
 bool Near(engine::Color32 a, engine::Color32 b, int tolerance = 6) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
@@ -112,7 +110,8 @@ class ShapeWorld : public ::testing::Test {
 
     void SetUp() override {
         if (!window_)
-            GTEST_SKIP() << "no GL context here (" << openError_ << "); run under Xvfb with DISPLAY set";
+            GTEST_SKIP() << "no GL context here (" << openError_
+                         << "); run under Xvfb with DISPLAY set";
         engine::Log::SetStderrLevel(engine::LogLevel::Warning);
         window_->SetSize(shape.width, shape.height);
         world = std::make_unique<engine::World>();
@@ -129,8 +128,8 @@ class ShapeWorld : public ::testing::Test {
         EXPECT_EQ(image.width, shape.width);
         EXPECT_EQ(image.height, shape.height);
         if (const char* folder = std::getenv("CHROMA_TEST_SHOTS"))
-            image.WritePng(std::string(folder) + "/" + what + "_" + std::to_string(shape.width) + "x" +
-                           std::to_string(shape.height) + ".png");
+            image.WritePng(std::string(folder) + "/" + what + "_" + std::to_string(shape.width) +
+                           "x" + std::to_string(shape.height) + ".png");
         return image;
     }
 
@@ -160,7 +159,8 @@ class ShapeWorld : public ::testing::Test {
             EXPECT_LE(r.max.y, column.max.y + 0.5f) << piece << " leaves the screen at the top";
         }
         for (const auto& [a, b] : layout.apart)
-            EXPECT_TRUE(RectOf(root + a).Intersect(RectOf(root + b)).empty()) << a << " covers " << b;
+            EXPECT_TRUE(RectOf(root + a).Intersect(RectOf(root + b)).empty())
+                << a << " covers " << b;
     }
 
     // Beside a column the sides show one plain background: each side pixel
@@ -239,7 +239,8 @@ TEST_P(ScreenShapes, RunAndWinPanelStayInTheColumnWithTheSkyBeside) {
         const Vec2 top = onScreen(centre + up);
         const Vec2 bottom = onScreen(centre - up);
         EXPECT_LT(top.y, RectOf("Hud/HoldNDrag").min.y) << "the hint covers the ball";
-        EXPECT_GT(bottom.y, RectOf("Hud/FirstTap/TapCaption").max.y) << "the caption covers the ball";
+        EXPECT_GT(bottom.y, RectOf("Hud/FirstTap/TapCaption").max.y)
+            << "the caption covers the ball";
     }
     world->Service<engine::EventSystem>().TapCenterOf(
         *Find("Hud/FirstTap")->GetComponent<engine::RectTransform>());
@@ -248,7 +249,8 @@ TEST_P(ScreenShapes, RunAndWinPanelStayInTheColumnWithTheSkyBeside) {
     CheckSides(run, nullptr);
     // The road runs under the HUD's column: its middle is not the sky.
     const UiRect column = Column();
-    EXPECT_FALSE(Near(run.At(int(column.center().x), shape.height / 4), run.At(2, shape.height / 4)));
+    EXPECT_FALSE(
+        Near(run.At(int(column.center().x), shape.height / 4), run.At(2, shape.height / 4)));
 
     Observer::EventDispatcher::Instance().PostEvent(Observer::EventID::WinGame);
     world->RunFor(1.5f);
@@ -259,7 +261,8 @@ TEST_P(ScreenShapes, RunAndWinPanelStayInTheColumnWithTheSkyBeside) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 using ScreenResize = ShapeWorld;

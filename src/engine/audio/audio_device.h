@@ -81,6 +81,7 @@ std::unique_ptr<AudioDevice> MakeSilentAudioDevice();
 // For tests and benchmarks of clocks that follow the music: the silent
 // device's voices, advanced `rate` times as fast as frame time, standing still
 // for `stallSeconds` every `stallEvery` seconds, with reported positions.
-std::unique_ptr<AudioDevice> MakeSkewedAudioDevice(double rate, double stallEvery, double stallSeconds);
+std::unique_ptr<AudioDevice> MakeSkewedAudioDevice(double rate, double stallEvery,
+                                                   double stallSeconds);
 
 }  // namespace engine

@@ -137,7 +137,8 @@ std::unique_ptr<AudioDevice> MakeSilentAudioDevice() {
     return std::make_unique<SilentAudioDevice>();
 }
 
-std::unique_ptr<AudioDevice> MakeSkewedAudioDevice(double rate, double stallEvery, double stallSeconds) {
+std::unique_ptr<AudioDevice> MakeSkewedAudioDevice(double rate, double stallEvery,
+                                                   double stallSeconds) {
     auto d = std::make_unique<SkewedAudioDevice>(rate, stallEvery, stallSeconds);
     return d;
 }

@@ -120,7 +120,9 @@ float AudioSource::time() const {
     return float(position_);
 }
 
-bool AudioSource::hasHeardTime() const { return isPlaying() && system_->device().ReportsPosition(); }
+bool AudioSource::hasHeardTime() const {
+    return isPlaying() && system_->device().ReportsPosition();
+}
 
 void AudioSource::SetTime(float seconds) {
     Refresh();

@@ -49,8 +49,9 @@ MixRenderJob::MixRenderJob(std::vector<MixTrack> tracks, MixSettings settings)
         }
     }
     if (dropped > 0)
-        Log::Error("MixRenderJob: " + std::to_string(dropped) +
-                   " note(s) with a value that is not a number or a start outside the song were dropped");
+        Log::Error(
+            "MixRenderJob: " + std::to_string(dropped) +
+            " note(s) with a value that is not a number or a start outside the song were dropped");
     end = std::min(end + settings_.tailSeconds, double(Synth::kMaxSeconds));
     frames_ = size_t(std::ceil(end * rate));
     clip_ = std::make_shared<AudioClip>();
@@ -67,7 +68,8 @@ MixRenderJob::MixRenderJob(std::vector<MixTrack> tracks, MixSettings settings)
                                             NoteSamples(n, t.instrument, rate));
     bus_.assign(longest, 0.f);
     send_.assign(frames_, 0.f);
-    const size_t delayFrames = std::max<size_t>(1, size_t(std::llround(settings_.delaySeconds * rate)));
+    const size_t delayFrames =
+        std::max<size_t>(1, size_t(std::llround(settings_.delaySeconds * rate)));
     echoLeft_.assign(delayFrames, 0.f);
     echoRight_.assign(delayFrames, 0.f);
     workTotal_ = noteWork + double(tracks_.size() + 1) * double(frames_) +
@@ -183,7 +185,8 @@ void MixRenderJob::RunDelay(size_t frames) {
 double MixRenderJob::LimitedRms(float gain) {
     const float* mix = clip_->samples.data();
     const size_t n = frames_;
-    const size_t window = std::max<size_t>(1, size_t(settings_.lookaheadSeconds * settings_.sampleRate));
+    const size_t window =
+        std::max<size_t>(1, size_t(settings_.lookaheadSeconds * settings_.sampleRate));
     limiterGain_.resize(n);
     // What each frame needs on its own.
     std::vector<float>& need = limiterGain_;

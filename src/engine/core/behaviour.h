@@ -32,7 +32,7 @@ struct ComponentTypeOf;
 }
 
 class Behaviour : public Component {
-public:
+  public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled, on an object active in the hierarchy, and its OnEnable has run.
@@ -82,7 +82,7 @@ public:
         }
     };
 
-protected:
+  protected:
     Behaviour() = default;
 
     virtual void OnCreate() {}
@@ -96,7 +96,7 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnQuit() {}
 
-private:
+  private:
     friend class World;
     friend class SceneObject;
     friend class PhysicsWorld;

@@ -6,9 +6,15 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
-std::string Component::DebugName() const { return owner_ ? owner_->name : Object::DebugName(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+World& Component::world() const {
+    return owner_->world();
+}
+std::string Component::DebugName() const {
+    return owner_ ? owner_->name : Object::DebugName();
+}
 
 int detail::NextComponentQueryId() {
     static std::atomic<int> next{0};

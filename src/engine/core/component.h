@@ -16,7 +16,7 @@ struct ComponentType;
 }
 
 class Component : public Object {
-public:
+  public:
     SceneObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     World& world() const;
@@ -28,10 +28,10 @@ public:
     // The record of this component's exact class (see component_type.h).
     const detail::ComponentType& componentType() const { return *type_; }
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class SceneObject;
     friend class World;
     SceneObject* owner_ = nullptr;

@@ -57,11 +57,17 @@ struct ComponentTypeOf {
             return 0;
         } else {
             uint8_t hooks = 0;
-            if (!requires { requires std::is_same_v<decltype(&T::OnPhysicsStep), void (Behaviour::*)()>; })
+            if (!requires {
+                    requires std::is_same_v<decltype(&T::OnPhysicsStep), void (Behaviour::*)()>;
+                })
                 hooks |= Behaviour::kHookPhysicsStep;
-            if (!requires { requires std::is_same_v<decltype(&T::OnFrame), void (Behaviour::*)()>; })
+            if (!requires {
+                    requires std::is_same_v<decltype(&T::OnFrame), void (Behaviour::*)()>;
+                })
                 hooks |= Behaviour::kHookFrame;
-            if (!requires { requires std::is_same_v<decltype(&T::OnLateFrame), void (Behaviour::*)()>; })
+            if (!requires {
+                    requires std::is_same_v<decltype(&T::OnLateFrame), void (Behaviour::*)()>;
+                })
                 hooks |= Behaviour::kHookLateFrame;
             return hooks;
         }
@@ -70,7 +76,8 @@ struct ComponentTypeOf {
 };
 
 template <class T>
-constinit ComponentType ComponentTypeOf<T>::value{std::is_base_of_v<Behaviour, T>, ComponentTypeOf<T>::Hooks()};
+constinit ComponentType ComponentTypeOf<T>::value{std::is_base_of_v<Behaviour, T>,
+                                                  ComponentTypeOf<T>::Hooks()};
 
 }  // namespace detail
 
@@ -85,15 +92,19 @@ Q* ComponentAs(Component* c) {
         // An interface beside Component (or a const view): RTTI is the only judge.
         return dynamic_cast<Q*>(c);
     } else if constexpr (std::is_final_v<Q>) {
-        return &c->componentType() == &detail::ComponentTypeOf<Q>::value ? static_cast<Q*>(c) : nullptr;
+        return &c->componentType() == &detail::ComponentTypeOf<Q>::value ? static_cast<Q*>(c)
+                                                                         : nullptr;
     } else {
         const int id = detail::ComponentQueryId<Q>();
         if (id >= detail::ComponentType::kCachedQueries) return dynamic_cast<Q*>(c);
         std::atomic<uint8_t>& known = c->componentType().isA[id];
         switch (known.load(std::memory_order_relaxed)) {
-            case 1: return static_cast<Q*>(c);
-            case 2: return nullptr;
-            default: break;
+            case 1:
+                return static_cast<Q*>(c);
+            case 2:
+                return nullptr;
+            default:
+                break;
         }
         Q* q = dynamic_cast<Q*>(c);
         known.store(q ? 1 : 2, std::memory_order_relaxed);
@@ -101,6 +112,8 @@ Q* ComponentAs(Component* c) {
     }
 }
 
-inline Behaviour* AsBehaviour(Component* c) { return ComponentAs<Behaviour>(c); }
+inline Behaviour* AsBehaviour(Component* c) {
+    return ComponentAs<Behaviour>(c);
+}
 
 }  // namespace engine

@@ -60,14 +60,15 @@ std::string Short(std::string_view text) {
     if (text.size() <= kShown) return std::string(text);
     size_t cut = kShown;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " characters)";
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) +
+           " characters)";
 }
 
 bool ValidNamePart(std::string_view part) {
     if (part.empty() || part.size() > JsonRead::kMaxNameLength) return false;
     return std::all_of(part.begin(), part.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-               c == '-';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-';
     });
 }
 
@@ -93,8 +94,8 @@ std::optional<nlohmann::json> JsonRead::Parse(std::string_view text, std::string
             inString = true;
         } else if (c == '[' || c == '{') {
             if (++depth > kMaxDepth) {
-                error = "lists and objects nest deeper than " + std::to_string(kMaxDepth) + " levels (at byte " +
-                        std::to_string(i) + ")";
+                error = "lists and objects nest deeper than " + std::to_string(kMaxDepth) +
+                        " levels (at byte " + std::to_string(i) + ")";
                 return std::nullopt;
             }
         } else if (c == ']' || c == '}') {
@@ -111,8 +112,9 @@ std::optional<nlohmann::json> JsonRead::Parse(std::string_view text, std::string
 
 bool JsonRead::AssetName(std::string_view name, bool allowFolders, std::string& error) {
     auto refuse = [&] {
-        return Fail(error, "\"" + Short(name) + "\" is not an asset name: 1 to " + std::to_string(kMaxNameLength) +
-                               " letters, digits, '_' or '-'" + (allowFolders ? ", in parts joined by '/'" : ""));
+        return Fail(error, "\"" + Short(name) + "\" is not an asset name: 1 to " +
+                               std::to_string(kMaxNameLength) + " letters, digits, '_' or '-'" +
+                               (allowFolders ? ", in parts joined by '/'" : ""));
     };
     if (!allowFolders) return ValidNamePart(name) ? true : refuse();
     // A folder part and the name together never make a path much longer than
@@ -160,20 +162,21 @@ bool JsonRead::Object(const nlohmann::json& j, std::string_view where,
     return true;
 }
 
-bool JsonRead::Float(const nlohmann::json& obj, std::string_view key, std::string_view where, bool required,
-                     float& out, std::string& error, float lo, float hi) {
+bool JsonRead::Float(const nlohmann::json& obj, std::string_view key, std::string_view where,
+                     bool required, float& out, std::string& error, float lo, float hi) {
     bool ok;
     const nlohmann::json* v = Find(obj, key, where, required, error, ok);
     if (!v) return ok;
-    if (!FiniteNumber(*v)) return Fail(error, Path(where, key) + ": " + Quote(*v) + " is not a number");
+    if (!FiniteNumber(*v))
+        return Fail(error, Path(where, key) + ": " + Quote(*v) + " is not a number");
     if (!InRange(*v, lo, hi))
         return Fail(error, Path(where, key) + ": " + Quote(*v) + " is not " + RangeText(lo, hi));
     out = v->get<float>();
     return true;
 }
 
-bool JsonRead::Int(const nlohmann::json& obj, std::string_view key, std::string_view where, bool required,
-                   int& out, std::string& error, int lo, int hi) {
+bool JsonRead::Int(const nlohmann::json& obj, std::string_view key, std::string_view where,
+                   bool required, int& out, std::string& error, int lo, int hi) {
     bool ok;
     const nlohmann::json* v = Find(obj, key, where, required, error, ok);
     if (!v) return ok;
@@ -196,32 +199,33 @@ bool JsonRead::Int(const nlohmann::json& obj, std::string_view key, std::string_
     return true;
 }
 
-bool JsonRead::Bool(const nlohmann::json& obj, std::string_view key, std::string_view where, bool required,
-                    bool& out, std::string& error) {
+bool JsonRead::Bool(const nlohmann::json& obj, std::string_view key, std::string_view where,
+                    bool required, bool& out, std::string& error) {
     bool ok;
     const nlohmann::json* v = Find(obj, key, where, required, error, ok);
     if (!v) return ok;
-    if (!v->is_boolean()) return Fail(error, Path(where, key) + ": " + Quote(*v) + " is not true or false");
+    if (!v->is_boolean())
+        return Fail(error, Path(where, key) + ": " + Quote(*v) + " is not true or false");
     out = v->get<bool>();
     return true;
 }
 
-bool JsonRead::String(const nlohmann::json& obj, std::string_view key, std::string_view where, bool required,
-                      std::string& out, std::string& error, size_t maxLength) {
+bool JsonRead::String(const nlohmann::json& obj, std::string_view key, std::string_view where,
+                      bool required, std::string& out, std::string& error, size_t maxLength) {
     bool ok;
     const nlohmann::json* v = Find(obj, key, where, required, error, ok);
     if (!v) return ok;
     if (!v->is_string()) return Fail(error, Path(where, key) + ": " + Quote(*v) + " is not text");
     const auto& text = v->get_ref<const std::string&>();
     if (text.size() > maxLength)
-        return Fail(error, Path(where, key) + ": " + std::to_string(text.size()) + " characters, more than " +
-                               std::to_string(maxLength));
+        return Fail(error, Path(where, key) + ": " + std::to_string(text.size()) +
+                               " characters, more than " + std::to_string(maxLength));
     out = text;
     return true;
 }
 
-bool JsonRead::Name(const nlohmann::json& obj, std::string_view key, std::string_view where, bool required,
-                    std::string& out, std::string& error) {
+bool JsonRead::Name(const nlohmann::json& obj, std::string_view key, std::string_view where,
+                    bool required, std::string& out, std::string& error) {
     std::string name;
     bool ok;
     const nlohmann::json* v = Find(obj, key, where, required, error, ok);
@@ -234,46 +238,52 @@ bool JsonRead::Name(const nlohmann::json& obj, std::string_view key, std::string
     return true;
 }
 
-bool JsonRead::List(const nlohmann::json& obj, std::string_view key, std::string_view where, bool required,
-                    size_t maxCount, const nlohmann::json*& out, std::string& error) {
+bool JsonRead::List(const nlohmann::json& obj, std::string_view key, std::string_view where,
+                    bool required, size_t maxCount, const nlohmann::json*& out,
+                    std::string& error) {
     out = nullptr;
     bool ok;
     const nlohmann::json* v = Find(obj, key, where, required, error, ok);
     if (!v) return ok;
     if (!v->is_array()) return Fail(error, Path(where, key) + ": " + Quote(*v) + " is not a list");
     if (v->size() > maxCount)
-        return Fail(error, Path(where, key) + ": " + std::to_string(v->size()) + " entries, more than " +
-                               std::to_string(maxCount));
+        return Fail(error, Path(where, key) + ": " + std::to_string(v->size()) +
+                               " entries, more than " + std::to_string(maxCount));
     out = v;
     return true;
 }
 
-bool JsonRead::Vec3(const nlohmann::json& obj, std::string_view key, std::string_view where, bool required,
-                    engine::Vec3& out, std::string& error, float lo, float hi) {
+bool JsonRead::Vec3(const nlohmann::json& obj, std::string_view key, std::string_view where,
+                    bool required, engine::Vec3& out, std::string& error, float lo, float hi) {
     bool ok;
     const nlohmann::json* v = Find(obj, key, where, required, error, ok);
     if (!v) return ok;
     if (!v->is_array() || v->size() != 3 || !std::all_of(v->begin(), v->end(), FiniteNumber))
         return Fail(error, Path(where, key) + ": " + Quote(*v) + " is not [x, y, z]");
-    if (!std::all_of(v->begin(), v->end(), [&](const nlohmann::json& n) { return InRange(n, lo, hi); }))
-        return Fail(error, Path(where, key) + ": " + Quote(*v) + " has a part that is not " + RangeText(lo, hi));
+    if (!std::all_of(v->begin(), v->end(),
+                     [&](const nlohmann::json& n) { return InRange(n, lo, hi); }))
+        return Fail(error, Path(where, key) + ": " + Quote(*v) + " has a part that is not " +
+                               RangeText(lo, hi));
     out = engine::Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
     return true;
 }
 
-bool JsonRead::Color32(const nlohmann::json& obj, std::string_view key, std::string_view where, bool required,
-                       engine::Color32& out, std::string& error) {
+bool JsonRead::Color32(const nlohmann::json& obj, std::string_view key, std::string_view where,
+                       bool required, engine::Color32& out, std::string& error) {
     bool ok;
     const nlohmann::json* v = Find(obj, key, where, required, error, ok);
     if (!v) return ok;
-    std::optional<engine::Color> c = v->is_string() ? engine::FromHex(v->get<std::string>()) : std::nullopt;
-    if (!c) return Fail(error, Path(where, key) + ": " + Quote(*v) + " is not a colour like \"#FF3B5C\"");
+    std::optional<engine::Color> c =
+        v->is_string() ? engine::FromHex(v->get<std::string>()) : std::nullopt;
+    if (!c)
+        return Fail(error,
+                    Path(where, key) + ": " + Quote(*v) + " is not a colour like \"#FF3B5C\"");
     out = engine::ToColor32(*c);
     return true;
 }
 
-bool JsonRead::Gradient(const nlohmann::json& obj, std::string_view key, std::string_view where, bool required,
-                        engine::Gradient& out, std::string& error) {
+bool JsonRead::Gradient(const nlohmann::json& obj, std::string_view key, std::string_view where,
+                        bool required, engine::Gradient& out, std::string& error) {
     bool ok;
     const nlohmann::json* v = Find(obj, key, where, required, error, ok);
     if (!v) return ok;
@@ -288,7 +298,8 @@ bool JsonRead::Gradient(const nlohmann::json& obj, std::string_view key, std::st
         const std::string list = Path(place, name);
         if (!it->is_array()) return Fail(error, list + ": expected a list of [value, time] pairs");
         if (it->size() > size_t(engine::Gradient::kMaxKeys))
-            return Fail(error, list + ": at most " + std::to_string(engine::Gradient::kMaxKeys) + " keys");
+            return Fail(error,
+                        list + ": at most " + std::to_string(engine::Gradient::kMaxKeys) + " keys");
         for (size_t i = 0; i < it->size(); ++i) {
             const nlohmann::json& k = (*it)[i];
             if (!k.is_array() || k.size() != 2 || !InRange(k[1], 0.0, 1.0))
@@ -298,20 +309,20 @@ bool JsonRead::Gradient(const nlohmann::json& obj, std::string_view key, std::st
         }
         return true;
     };
-    const bool read =
-        readKeys("colors",
-                 [&](const nlohmann::json& value, float t) {
-                     std::optional<engine::Color> c =
-                         value.is_string() ? engine::FromHex(value.get<std::string>()) : std::nullopt;
-                     if (!c) return false;
-                     colors.push_back({*c, t});
-                     return true;
-                 }) &&
-        readKeys("alphas", [&](const nlohmann::json& value, float t) {
-            if (!InRange(value, 0.0, 1.0)) return false;
-            alphas.push_back({value.get<float>(), t});
-            return true;
-        });
+    const bool read = readKeys("colors",
+                               [&](const nlohmann::json& value, float t) {
+                                   std::optional<engine::Color> c =
+                                       value.is_string() ? engine::FromHex(value.get<std::string>())
+                                                         : std::nullopt;
+                                   if (!c) return false;
+                                   colors.push_back({*c, t});
+                                   return true;
+                               }) &&
+                      readKeys("alphas", [&](const nlohmann::json& value, float t) {
+                          if (!InRange(value, 0.0, 1.0)) return false;
+                          alphas.push_back({value.get<float>(), t});
+                          return true;
+                      });
     if (!read) return false;
     out = engine::Gradient(std::move(colors), std::move(alphas));
     return true;

@@ -74,7 +74,8 @@ class JsonRead {
                       float hi = FLT_MAX);
     // A whole number inside lo .. hi (both included); never narrowed.
     static bool Int(const nlohmann::json& obj, std::string_view key, std::string_view where,
-                    bool required, int& out, std::string& error, int lo = INT_MIN, int hi = INT_MAX);
+                    bool required, int& out, std::string& error, int lo = INT_MIN,
+                    int hi = INT_MAX);
     static bool Bool(const nlohmann::json& obj, std::string_view key, std::string_view where,
                      bool required, bool& out, std::string& error);
     // Text of at most `maxLength` bytes.
@@ -87,7 +88,8 @@ class JsonRead {
     // A list of at most `maxCount` entries; `out` is null when an optional
     // list is absent.
     static bool List(const nlohmann::json& obj, std::string_view key, std::string_view where,
-                     bool required, size_t maxCount, const nlohmann::json*& out, std::string& error);
+                     bool required, size_t maxCount, const nlohmann::json*& out,
+                     std::string& error);
     // [x, y, z], each finite and inside lo .. hi.
     static bool Vec3(const nlohmann::json& obj, std::string_view key, std::string_view where,
                      bool required, engine::Vec3& out, std::string& error, float lo = -FLT_MAX,

@@ -30,20 +30,27 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
 
 }  // namespace
 
-void Log::Info(std::string_view text, const Object* context) { Write(LogLevel::Info, text, context); }
+void Log::Info(std::string_view text, const Object* context) {
+    Write(LogLevel::Info, text, context);
+}
 void Log::Warning(std::string_view text, const Object* context) {
     Write(LogLevel::Warning, text, context);
 }
-void Log::Error(std::string_view text, const Object* context) { Write(LogLevel::Error, text, context); }
+void Log::Error(std::string_view text, const Object* context) {
+    Write(LogLevel::Error, text, context);
+}
 
 void Log::Write(LogLevel level, std::string_view text, const Object* context) {
     LogEntry entry;
@@ -63,7 +70,8 @@ void Log::Write(LogLevel level, std::string_view text, const Object* context) {
         }
         if (s.file) {
             std::fprintf(s.file, "[%s] %s", LevelName(level), entry.text.c_str());
-            if (!entry.contextName.empty()) std::fprintf(s.file, " (%s)", entry.contextName.c_str());
+            if (!entry.contextName.empty())
+                std::fprintf(s.file, " (%s)", entry.contextName.c_str());
             std::fputc('\n', s.file);
             if (level != LogLevel::Info) std::fflush(s.file);
         }
@@ -133,7 +141,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
 std::vector<LogEntry> LogCapture::Entries() const {
     std::lock_guard lock(mutex_);

@@ -19,7 +19,7 @@ class Object;
 // The engine's error exception: thrown for programming errors and failed set-up,
 // never for bad player data (that is logged and skipped).
 class Error : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -33,7 +33,7 @@ struct LogEntry {
 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogEntry&)>;
 
     static void Info(std::string_view text, const Object* context = nullptr);
@@ -59,7 +59,7 @@ public:
 
 // Collects every entry made while it lives. Used by tests.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -72,7 +72,7 @@ public:
     int Count(LogLevel level) const;
     void Clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<LogEntry> entries_;
     int id_ = 0;

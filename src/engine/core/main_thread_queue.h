@@ -12,7 +12,7 @@
 namespace engine {
 
 class MainThreadQueue {
-public:
+  public:
     MainThreadQueue() : mainThread_(std::this_thread::get_id()) {}
     void Post(std::function<void()> work);
     // Runs everything posted before this call; work posted meanwhile waits for
@@ -25,7 +25,7 @@ public:
     // then run the frames on the thread that owns the window.
     void TakeOverOnThisThread() { mainThread_.store(std::this_thread::get_id()); }
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
     std::vector<std::function<void()>> running_;

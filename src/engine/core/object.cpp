@@ -16,6 +16,8 @@ Object::~Object() {
     detail::Release(anchor_);
 }
 
-std::string Object::DebugName() const { return "Object#" + std::to_string(id_); }
+std::string Object::DebugName() const {
+    return "Object#" + std::to_string(id_);
+}
 
 }  // namespace engine

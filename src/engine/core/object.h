@@ -37,7 +37,7 @@ void Release(Anchor* a);
 }  // namespace detail
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -52,13 +52,13 @@ public:
 
     detail::Anchor* AnchorForRef() const { return anchor_; }
 
-protected:
+  protected:
     friend class World;
     // Turns every Ref to this object empty. Called by the engine when the
     // object's destruction takes effect, before its memory is released.
     void MarkDestroyed() { anchor_->object = nullptr; }
 
-private:
+  private:
     detail::Anchor* anchor_;
     uint64_t id_;
 };
@@ -66,7 +66,7 @@ private:
 // A weak reference to an Object of type T (or of a type derived from T).
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : anchor_(object ? object->AnchorForRef() : nullptr) {
@@ -77,8 +77,8 @@ public:
     Ref(const Ref& other) : anchor_(other.anchor_) { detail::Retain(anchor_); }
     Ref(Ref&& other) noexcept : anchor_(other.anchor_) { other.anchor_ = nullptr; }
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+        : Ref(other.Get()) {}
     ~Ref() { detail::Release(anchor_); }
 
     Ref& operator=(const Ref& other) {
@@ -129,7 +129,7 @@ public:
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     const void* Identity() const { return anchor_; }
 
-private:
+  private:
     detail::Anchor* anchor_ = nullptr;
 };
 

@@ -10,7 +10,9 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void RandomSource::Seed(uint64_t seed) {
@@ -50,9 +52,17 @@ float RandomSource::Range(float min, float max) {
     return v;
 }
 
-void Random::InitState(uint64_t seed) { World::Current().random().Seed(seed); }
-int Random::Range(int min, int max) { return World::Current().random().Range(min, max); }
-float Random::Range(float min, float max) { return World::Current().random().Range(min, max); }
-float Random::Value() { return World::Current().random().Value(); }
+void Random::InitState(uint64_t seed) {
+    World::Current().random().Seed(seed);
+}
+int Random::Range(int min, int max) {
+    return World::Current().random().Range(min, max);
+}
+float Random::Range(float min, float max) {
+    return World::Current().random().Range(min, max);
+}
+float Random::Value() {
+    return World::Current().random().Value();
+}
 
 }  // namespace engine

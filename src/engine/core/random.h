@@ -9,7 +9,7 @@
 namespace engine {
 
 class RandomSource {
-public:
+  public:
     explicit RandomSource(uint64_t seed = 0x5eedu) { Seed(seed); }
     void Seed(uint64_t seed);
     uint64_t NextU64();
@@ -18,13 +18,13 @@ public:
     // [0, 1], both ends included.
     float Value();
 
-private:
+  private:
     uint64_t s_[4];
 };
 
 // Static view of the current world's random source.
 class Random {
-public:
+  public:
     static void InitState(uint64_t seed);
     static int Range(int min, int max);
     static float Range(float min, float max);

@@ -1,8 +1,8 @@
 #include "engine/core/resources.h"
 
 #include <cstdlib>
-#include <system_error>
 #include <sstream>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -34,9 +34,12 @@ std::filesystem::path Resources::DataDirectory() {
     return found;
 }
 
-void Resources::SetDataDirectory(std::filesystem::path dir) { DataDirOverride() = std::move(dir); }
+void Resources::SetDataDirectory(std::filesystem::path dir) {
+    DataDirOverride() = std::move(dir);
+}
 
-std::optional<nlohmann::json> Resources::ReadJson(const std::filesystem::path& relative, std::string& error) {
+std::optional<nlohmann::json> Resources::ReadJson(const std::filesystem::path& relative,
+                                                  std::string& error) {
     const std::filesystem::path full = DataDirectory() / relative;
     auto fail = [&](const std::string& fault) {
         error = full.string() + ": " + fault;
@@ -47,13 +50,14 @@ std::optional<nlohmann::json> Resources::ReadJson(const std::filesystem::path& r
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(full, ec);
     if (!std::filesystem::exists(status)) return fail("cannot open it: no such file");
-    if (std::filesystem::is_directory(status)) return fail("a folder stands where the data file should be");
+    if (std::filesystem::is_directory(status))
+        return fail("a folder stands where the data file should be");
     if (!std::filesystem::is_regular_file(status)) return fail("not a regular file");
     const std::uintmax_t size = std::filesystem::file_size(full, ec);
     if (ec) return fail("cannot be read (" + ec.message() + ")");
     if (size > JsonRead::kMaxFileBytes)
-        return fail(std::to_string(size) + " bytes, more than the " + std::to_string(JsonRead::kMaxFileBytes) +
-                    " a data file may hold");
+        return fail(std::to_string(size) + " bytes, more than the " +
+                    std::to_string(JsonRead::kMaxFileBytes) + " a data file may hold");
     std::ifstream in(full, std::ios::binary);
     if (!in) return fail("cannot be opened");
     // One byte past the cap, so that a file that grew since it was measured is
@@ -88,7 +92,8 @@ void Resources::ReportFault(std::string_view message) {
         Log::Error(message);
         return;
     }
-    world->Service<Resources>().ReportMissing("fault|" + std::string(message), std::string(message));
+    world->Service<Resources>().ReportMissing("fault|" + std::string(message),
+                                              std::string(message));
 }
 
 void Resources::ReportMissing(const std::string& key, const std::string& message, bool fromData) {
@@ -107,7 +112,8 @@ void Resources::RegisterTemplate(std::string name, TemplatePtr t) {
 
 TemplatePtr Resources::LoadTemplate(std::string_view name) {
     auto& self = Here();
-    if (auto it = self.templates_.find(std::string(name)); it != self.templates_.end()) return it->second;
+    if (auto it = self.templates_.find(std::string(name)); it != self.templates_.end())
+        return it->second;
     self.ReportMissing("template|" + std::string(name),
                        "No template named '" + std::string(name) +
                            "' has been registered (register it with Resources::RegisterTemplate)",

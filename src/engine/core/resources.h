@@ -47,7 +47,7 @@ concept JsonResource = requires(const nlohmann::json& j, std::string& error) {
 };
 
 class Resources : public WorldService {
-public:
+  public:
     explicit Resources(World& world) : WorldService(world) {}
 
     // The folder that holds the game's data files: $CHROMA_DATA_DIR, else a
@@ -92,7 +92,7 @@ public:
     // Forgets everything cached (tests, and the designer's reload).
     static void Clear();
 
-private:
+  private:
     struct Key {
         std::type_index type;
         std::string name;
@@ -106,7 +106,8 @@ private:
         // The cached path looks up by the name's view and builds no strings,
         // so loading a skin on every spawn does not allocate.
         auto& byName = assets_[std::type_index(typeid(T))];
-        if (auto it = byName.find(name); it != byName.end()) return std::static_pointer_cast<T>(it->second);
+        if (auto it = byName.find(name); it != byName.end())
+            return std::static_pointer_cast<T>(it->second);
         Key key{std::type_index(typeid(T)), std::string(name)};
         const std::string k = key.Text();
         if (auto f = factories_.find(key.type); f != factories_.end()) {
@@ -118,10 +119,12 @@ private:
         if constexpr (JsonResource<T>) {
             std::string nameError;
             if (!JsonRead::AssetName(name, true, nameError)) {
-                ReportMissing(k, std::string("No resource ") + T::kResourceFolder + ": " + nameError);
+                ReportMissing(k,
+                              std::string("No resource ") + T::kResourceFolder + ": " + nameError);
                 return nullptr;
             }
-            std::filesystem::path rel = std::filesystem::path(T::kResourceFolder) / (std::string(name) + ".json");
+            std::filesystem::path rel =
+                std::filesystem::path(T::kResourceFolder) / (std::string(name) + ".json");
             std::error_code ec;
             if (!std::filesystem::exists(DataDirectory() / rel, ec)) {
                 ReportMissing(k, "No resource named '" + std::string(name) + "' (looked for " +
@@ -139,8 +142,8 @@ private:
                 }
             }
             if (!asset) {
-                std::string message = "Resource '" + std::string(name) + "' in " + (DataDirectory() / rel).string() +
-                                      " is broken: " + error;
+                std::string message = "Resource '" + std::string(name) + "' in " +
+                                      (DataDirectory() / rel).string() + " is broken: " + error;
                 // The refusal is kept, so a skin loaded at every spawn reads its
                 // broken file once.
                 if constexpr (HasFallback<T>) {
@@ -154,18 +157,23 @@ private:
             byName[key.name] = asset;
             return asset;
         } else {
-            ReportMissing(k, "No resource named '" + std::string(name) + "' has been registered", false);
+            ReportMissing(k, "No resource named '" + std::string(name) + "' has been registered",
+                          false);
             return nullptr;
         }
     }
 
     struct NameHash {
         using is_transparent = void;
-        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+        size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
     };
-    using NameMap = std::unordered_map<std::string, std::shared_ptr<void>, NameHash, std::equal_to<>>;
+    using NameMap =
+        std::unordered_map<std::string, std::shared_ptr<void>, NameHash, std::equal_to<>>;
     std::unordered_map<std::type_index, NameMap> assets_;
-    std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(std::string_view)>> factories_;
+    std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(std::string_view)>>
+        factories_;
     std::unordered_map<std::string, TemplatePtr> templates_;
     std::unordered_set<std::string> missing_;
 };

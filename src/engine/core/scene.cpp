@@ -7,7 +7,9 @@ namespace engine {
 Scene::Scene(World& world, std::string name, int buildIndex)
     : world_(&world), name_(std::move(name)), buildIndex_(buildIndex) {}
 
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+    roots_.clear();
+}
 
 SceneObject& Scene::CreateObject(std::string objectName) {
     auto object = std::make_unique<SceneObject>(*world_, *this, std::move(objectName));

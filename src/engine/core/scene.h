@@ -20,7 +20,7 @@ class Scene;
 using SceneBuilder = std::function<void(Scene&)>;
 
 class Scene {
-public:
+  public:
     Scene(World& world, std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -36,7 +36,7 @@ public:
     // A root by name, or a path "root/child/grandchild".
     SceneObject* Find(std::string_view path) const;
 
-private:
+  private:
     friend class World;
     friend class SceneObject;
 
@@ -50,12 +50,12 @@ private:
 // loads; the switch happens one frame after it reaches 0.9, when isDone turns
 // true and progress reads 1.
 class AsyncLoad {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     const std::string& sceneName() const { return sceneName_; }
 
-private:
+  private:
     friend class World;
     float progress_ = 0.f;
     bool done_ = false;

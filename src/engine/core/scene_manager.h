@@ -9,7 +9,7 @@
 namespace engine {
 
 class SceneManager {
-public:
+  public:
     static bool LoadScene(std::string_view name) { return World::Current().LoadScene(name); }
     static bool LoadScene(int buildIndex) { return World::Current().LoadScene(buildIndex); }
     static std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name) {

@@ -30,7 +30,8 @@ void SceneObject::SetActive(bool active) {
     world_->PropagateActive(*this);
 }
 
-void SceneObject::AttachComponent(std::unique_ptr<Component> component, const detail::ComponentType& type) {
+void SceneObject::AttachComponent(std::unique_ptr<Component> component,
+                                  const detail::ComponentType& type) {
     component->owner_ = this;
     component->type_ = &type;
     NoteLayoutChangeIfWatched();

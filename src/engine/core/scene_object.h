@@ -24,7 +24,7 @@ class Scene;
 class World;
 
 class SceneObject final : public Object {
-public:
+  public:
     // Objects are made by Scene::CreateObject, SceneObject::CreateChild or
     // World::Instantiate, never directly.
     SceneObject(World& world, Scene& scene, std::string name);
@@ -118,14 +118,16 @@ public:
 
     std::string DebugName() const override { return name; }
 
-private:
+  private:
     friend class Scene;
     friend class World;
     friend class Transform;
 
     void AttachComponent(std::unique_ptr<Component> component, const detail::ComponentType& type);
     // A change to this object may move a laid-out neighbour: it or its parent is watched.
-    bool NearWatched() const { return transform_.watched() || (parent_ && parent_->transform_.watched()); }
+    bool NearWatched() const {
+        return transform_.watched() || (parent_ && parent_->transform_.watched());
+    }
     void NoteLayoutChangeIfWatched();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -36,7 +36,8 @@ bool SliceRunner::RunFor(SlicedJob::Duration budget) {
         const auto spent = std::chrono::steady_clock::now() - start;
         // Held here, so that a job may add others while it runs.
         std::shared_ptr<SlicedJob> job = jobs_.front();
-        if (job->Step(spent < budget ? budget - spent : SlicedJob::Duration::zero())) jobs_.pop_front();
+        if (job->Step(spent < budget ? budget - spent : SlicedJob::Duration::zero()))
+            jobs_.pop_front();
     } while (std::chrono::steady_clock::now() - start < budget);
     return !jobs_.empty();
 }

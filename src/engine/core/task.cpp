@@ -45,7 +45,7 @@ void* AllocateFrame(std::size_t size) {
         head = n->next;
         return n;
     }
-    return ::operator new(bucket * kQuantum);
+    return ::operator new(bucket* kQuantum);
 }
 
 void FreeFrame(void* p, std::size_t size) {

@@ -60,7 +60,7 @@ double SequenceClock(bool realtime);
 }  // namespace detail
 
 class Task {
-public:
+  public:
     using promise_type = detail::TaskPromise;
 
     Task() = default;
@@ -92,7 +92,7 @@ public:
     Awaiter operator co_await() & noexcept { return Awaiter{handle_}; }
     Awaiter operator co_await() && noexcept { return Awaiter{handle_}; }
 
-private:
+  private:
     detail::TaskHandle handle_;
 };
 

@@ -19,7 +19,7 @@ struct TimeState {
 
 // Static view of the current world's clock.
 class Time {
-public:
+  public:
     static float DeltaTime();
     static float UnscaledDeltaTime();
     static float TimeSinceStart();

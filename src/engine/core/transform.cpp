@@ -17,9 +17,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     owner_->SetParent(parent ? &parent->gameObject() : nullptr, worldPositionStays);
 }
 
-size_t Transform::childCount() const { return owner_->childCount(); }
+size_t Transform::childCount() const {
+    return owner_->childCount();
+}
 
-Transform& Transform::GetChild(size_t index) const { return owner_->child(index).transform(); }
+Transform& Transform::GetChild(size_t index) const {
+    return owner_->child(index).transform();
+}
 
 Transform* Transform::Find(std::string_view path) const {
     SceneObject* o = owner_->Find(path);
@@ -31,7 +35,8 @@ void Transform::MarkDirty() {
     dirty_ = true;
     ++version_;
     if (watched_) owner_->world().NoteLayoutChange();
-    for (size_t i = 0, n = owner_->childCount(); i < n; ++i) owner_->child(i).transform().MarkDirty();
+    for (size_t i = 0, n = owner_->childCount(); i < n; ++i)
+        owner_->child(i).transform().MarkDirty();
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -60,7 +65,9 @@ const Mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::position() const {
     const Transform* p = parent();
@@ -88,7 +95,9 @@ Vec3 Transform::lossyScale() const {
     return p ? p->lossyScale() * localScale_ : localScale_;
 }
 
-Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.f)); }
+Vec3 Transform::TransformPoint(Vec3 p) const {
+    return Vec3(localToWorldMatrix() * Vec4(p, 1.f));
+}
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
     return Vec3(worldToLocalMatrix() * Vec4(p, 1.f));

@@ -21,7 +21,7 @@ class SceneObject;
 enum class Space { Self, World };
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -86,7 +86,7 @@ public:
     bool watched() const { return watched_; }
     void SetWatched(bool watched) { watched_ = watched; }
 
-private:
+  private:
     friend class SceneObject;
     void MarkDirty();
 

@@ -33,8 +33,7 @@ constexpr double kTimeEpsilon = 1e-5;
 
 // --- construction ------------------------------------------------------------
 
-World::World(WorldOptions options)
-    : options_(std::move(options)), random_(options_.seed) {
+World::World(WorldOptions options) : options_(std::move(options)), random_(options_.seed) {
     time_.fixedDeltaTime = options_.fixedStep;
     persistentScene_ = std::make_unique<Scene>(*this, "KeptAcrossScenes", -1);
     activeScene_ = std::make_unique<Scene>(*this, "Untitled", -1);
@@ -75,7 +74,9 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::TryCurrent() { return g_current; }
+World* World::TryCurrent() {
+    return g_current;
+}
 
 int World::NextServiceId() {
     static int next = 0;
@@ -94,13 +95,16 @@ void World::AddService(int id, std::unique_ptr<WorldService> service) {
 }
 
 void World::InsertOrdered(WorldService* raw) {
-    auto at = std::upper_bound(orderedServices_.begin(), orderedServices_.end(), raw,
-                               [](WorldService* a, WorldService* b) { return a->Order() < b->Order(); });
+    auto at =
+        std::upper_bound(orderedServices_.begin(), orderedServices_.end(), raw,
+                         [](WorldService* a, WorldService* b) { return a->Order() < b->Order(); });
     orderedServices_.insert(at, raw);
 }
 
 Store& World::store() {
-    if (!store_) store_ = options_.saveFile.empty() ? Store::OpenMemory() : Store::OpenFile(options_.saveFile);
+    if (!store_)
+        store_ =
+            options_.saveFile.empty() ? Store::OpenMemory() : Store::OpenFile(options_.saveFile);
     return *store_;
 }
 
@@ -219,7 +223,9 @@ void World::CompactUpdateList(UpdateList list) {
 
 // --- objects and activation ----------------------------------------------------------
 
-World::BuildScope::BuildScope(World& w) : world_(w) { ++world_.buildDepth_; }
+World::BuildScope::BuildScope(World& w) : world_(w) {
+    ++world_.buildDepth_;
+}
 
 World::BuildScope::~BuildScope() {
     if (--world_.buildDepth_ > 0) return;
@@ -299,7 +305,8 @@ void World::Deactivate(Behaviour& b) {
         slot = -1;
         ++updateHoles_[k];
         // Compacting on every removal would make mass deactivation quadratic.
-        if (updateWalks_ == 0 && updateHoles_[k] * 2 > entries.size()) CompactUpdateList(UpdateList(k));
+        if (updateWalks_ == 0 && updateHoles_[k] * 2 > entries.size())
+            CompactUpdateList(UpdateList(k));
     }
     b.OnDisable();
 }
@@ -347,7 +354,9 @@ void World::PropagateActive(SceneObject& root) {
     FlushDeferredImmediate();
 }
 
-SceneObject& World::CreateObject(std::string name) { return activeScene_->CreateObject(std::move(name)); }
+SceneObject& World::CreateObject(std::string name) {
+    return activeScene_->CreateObject(std::move(name));
+}
 
 SceneObject& World::Instantiate(const Template& t, SceneObject* parent, Vec3 localPosition,
                                 Quat localRotation) {
@@ -360,7 +369,9 @@ SceneObject& World::Instantiate(const Template& t, SceneObject* parent, Vec3 loc
     return o;
 }
 
-void World::KeepAcrossScenes(SceneObject& object) { MoveRootTo(object, *persistentScene_); }
+void World::KeepAcrossScenes(SceneObject& object) {
+    MoveRootTo(object, *persistentScene_);
+}
 
 void World::MoveRootTo(SceneObject& object, Scene& target) {
     if (object.parent_) object.SetParent(nullptr, true);
@@ -374,7 +385,9 @@ void World::MoveRootTo(SceneObject& object, Scene& target) {
     object.SetSceneRecursive(target);
 }
 
-void World::MoveToActiveScene(SceneObject& object) { MoveRootTo(object, *activeScene_); }
+void World::MoveToActiveScene(SceneObject& object) {
+    MoveRootTo(object, *activeScene_);
+}
 
 // --- destruction ---------------------------------------------------------------------
 
@@ -485,7 +498,8 @@ void World::DestroyComponentNow(Component& component) {
     }
     component.MarkDestroyed();
     auto& list = component.gameObject().components_;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
     if (it != list.end()) {
         std::unique_ptr<Component> doomed = std::move(*it);
         list.erase(it);
@@ -551,8 +565,8 @@ bool World::LoadScene(std::string_view name) {
 
 bool World::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= int(buildList_.size())) {
-        Log::Error("No scene with build index " + std::to_string(buildIndex) + " (the build list has " +
-                   std::to_string(buildList_.size()) + ")");
+        Log::Error("No scene with build index " + std::to_string(buildIndex) +
+                   " (the build list has " + std::to_string(buildList_.size()) + ")");
         return false;
     }
     pendingLoad_ = PendingLoad{buildIndex, nullptr};
@@ -687,10 +701,18 @@ void World::RunSequences() {
         bool ready = false;
         switch (p.wait) {
             case detail::WaitKind::None:
-            case detail::WaitKind::NextFrame: ready = true; break;
-            case detail::WaitKind::Seconds: ready = time_.time + kTimeEpsilon >= p.until; break;
-            case detail::WaitKind::SecondsRealtime: ready = time_.unscaledTime + kTimeEpsilon >= p.until; break;
-            case detail::WaitKind::Until: ready = p.check(p.checkArg); break;
+            case detail::WaitKind::NextFrame:
+                ready = true;
+                break;
+            case detail::WaitKind::Seconds:
+                ready = time_.time + kTimeEpsilon >= p.until;
+                break;
+            case detail::WaitKind::SecondsRealtime:
+                ready = time_.unscaledTime + kTimeEpsilon >= p.until;
+                break;
+            case detail::WaitKind::Until:
+                ready = p.check(p.checkArg);
+                break;
         }
         if (!ready) continue;
         slot.lastFrame = time_.frameCount;
@@ -718,7 +740,8 @@ void World::StopAllSequences(Behaviour& owner) {
 
 // --- delayed calls -----------------------------------------------------------------------
 
-void World::ScheduleCall(Behaviour& owner, const Behaviour::MethodCall& call, float delay, float period) {
+void World::ScheduleCall(Behaviour& owner, const Behaviour::MethodCall& call, float delay,
+                         float period) {
     calls_.push_back(CallSlot{&owner, call, time_.time + std::max(0.f, delay), period});
 }
 

@@ -55,7 +55,7 @@ struct WorldOptions {
 };
 
 class World {
-public:
+  public:
     explicit World(WorldOptions options = {});
     ~World();
     World(const World&) = delete;
@@ -137,13 +137,13 @@ public:
     // Builds: creation hooks of objects built inside wait for the outermost
     // build to end.
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(World& w);
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
-    private:
+      private:
         World& world_;
     };
     bool building() const { return buildDepth_ > 0; }
@@ -190,7 +190,8 @@ public:
     uint64_t StartSequence(Behaviour& owner, Task task);
     void StopSequence(Behaviour& owner, uint64_t id);
     void StopAllSequences(Behaviour& owner);
-    void ScheduleCall(Behaviour& owner, const Behaviour::MethodCall& call, float delay, float period);
+    void ScheduleCall(Behaviour& owner, const Behaviour::MethodCall& call, float delay,
+                      float period);
     void CancelCalls(Behaviour& owner, const Behaviour::MethodCall* call);
     bool IsCalling(const Behaviour& owner, const Behaviour::MethodCall* call) const;
     // Every behaviour that is active and enabled, for services that dispatch hooks.
@@ -201,7 +202,7 @@ public:
     }
     void CallContact(Behaviour& b, Collider& other) { b.OnContact(other); }
 
-private:
+  private:
     struct SequenceSlot {
         Behaviour* owner;
         detail::TaskHandle handle;
@@ -315,9 +316,17 @@ private:
 };
 
 // Free functions that reach the current world.
-inline void Destroy(SceneObject& o, float delay = 0.f) { World::Current().Destroy(o, delay); }
-inline void Destroy(Component& c, float delay = 0.f) { World::Current().Destroy(c, delay); }
-inline void DestroyImmediate(SceneObject& o) { World::Current().DestroyImmediate(o); }
-inline void DestroyImmediate(Component& c) { World::Current().DestroyImmediate(c); }
+inline void Destroy(SceneObject& o, float delay = 0.f) {
+    World::Current().Destroy(o, delay);
+}
+inline void Destroy(Component& c, float delay = 0.f) {
+    World::Current().Destroy(c, delay);
+}
+inline void DestroyImmediate(SceneObject& o) {
+    World::Current().DestroyImmediate(o);
+}
+inline void DestroyImmediate(Component& c) {
+    World::Current().DestroyImmediate(c);
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@ class World;
 class Scene;
 
 class WorldService {
-public:
+  public:
     explicit WorldService(World& world) : world_(world) {}
     virtual ~WorldService() = default;
     WorldService(const WorldService&) = delete;
@@ -29,10 +29,10 @@ public:
     virtual void SceneUnloading(Scene& /*scene*/) {}
     virtual void Quit() {}
 
-protected:
+  protected:
     World& world() const { return world_; }
 
-private:
+  private:
     World& world_;
 };
 

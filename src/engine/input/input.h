@@ -98,7 +98,14 @@ class Input final : public WorldService {
     // A raw event as a recorder sees it; fed back through the calls above it is
     // the same event again.
     struct RawEvent {
-        enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, PointerCancel, Key, Button };
+        enum class Kind : uint8_t {
+            PointerDown,
+            PointerMove,
+            PointerUp,
+            PointerCancel,
+            Key,
+            Button
+        };
         Kind kind;
         int id;  // pointer id, key index or mouse button
         Vec2 position;

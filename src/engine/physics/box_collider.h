@@ -10,7 +10,7 @@
 namespace engine {
 
 class BoxCollider : public Collider {
-public:
+  public:
     BoxCollider() : Collider(ShapeKind::Box, Vec3(1.f)) {}
 
     // Edge lengths in the object's local axes (1 by default), scaled by its

@@ -32,7 +32,7 @@ class Rigidbody;
 class PhysicsWorld;
 
 class Collider : public Behaviour {
-public:
+  public:
     bool isTrigger = true;
 
     // The shape's centre in the object's local space.
@@ -64,7 +64,7 @@ public:
     // axis, a sphere's radius scaled by the largest axis of the lossy scale.
     static WorldShape Place(const LocalShape& shape, const Transform& transform);
 
-protected:
+  protected:
     Collider(ShapeKind kind, Vec3 dimensions) : kind_(kind), dimensions_(dimensions) {}
     // Negative sizes are read as their magnitude and non-finite ones as 0, each
     // with a warning naming the object.
@@ -74,7 +74,7 @@ protected:
     void OnEnable() final;
     void OnDisable() final;
 
-private:
+  private:
     friend class PhysicsWorld;
     const ShapeKind kind_;
     Vec3 center_{0.f};

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Physics {
-public:
+  public:
     static PhysicsWorld& service();
     static PhysicsLayers& layers() { return service().layers(); }
     static std::vector<Collider*> OverlapSphere(Vec3 center, float radius,

@@ -15,7 +15,7 @@
 namespace engine {
 
 class PhysicsLayers {
-public:
+  public:
     static constexpr int kCount = 32;
     static constexpr uint32_t kAllLayers = 0xffffffffu;
 
@@ -40,7 +40,7 @@ public:
     static uint32_t MaskOf(int layer) { return IsValid(layer) ? (1u << layer) : 0u; }
     static bool IsValid(int layer) { return layer >= 0 && layer < kCount; }
 
-private:
+  private:
     std::array<std::string, kCount> names_;
     std::array<uint32_t, kCount> matrix_;
 };

@@ -48,8 +48,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/object.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/object.h"
 #include "engine/core/world_service.h"
 #include "engine/math/vec.h"
 #include "engine/physics/bounds.h"
@@ -64,7 +64,7 @@ class Rigidbody;
 class SceneObject;
 
 class PhysicsWorld final : public WorldService {
-public:
+  public:
     static constexpr float kDefaultTeleportDistance = 50.f;
     static constexpr size_t kStartingPairRoom = 64;
 
@@ -103,7 +103,7 @@ public:
     const StepStats& lastStep() const { return stats_; }
     uint64_t broadphaseFullSorts() const { return sap_.fullSorts(); }
 
-private:
+  private:
     friend class Collider;
     friend class Rigidbody;
 

@@ -16,11 +16,11 @@
 namespace engine {
 
 class Rigidbody : public Behaviour {
-public:
+  public:
     bool isKinematic = true;
     bool useGravity = false;
 
-protected:
+  protected:
     void OnEnable() final;
     void OnDisable() final;
 };

@@ -6,7 +6,7 @@
 namespace engine {
 
 class SphereCollider : public Collider {
-public:
+  public:
     SphereCollider() : Collider(ShapeKind::Sphere, Vec3(0.5f, 0.f, 0.f)) {}
 
     // In the object's local units (0.5 by default); the world radius is this

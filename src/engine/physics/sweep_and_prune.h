@@ -15,7 +15,7 @@
 namespace engine {
 
 class SweepAndPrune {
-public:
+  public:
     struct Entry {
         float min;
         float max;
@@ -72,7 +72,7 @@ public:
     // How many full sorts have run (the benchmark checks the incremental path).
     uint64_t fullSorts() const { return fullSorts_; }
 
-private:
+  private:
     // Where the first entry out of order may be: 0 unless the marks prove the
     // list sorted up to some point (n: sorted throughout).
     size_t FirstUnsorted() const;
@@ -81,7 +81,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<uint32_t> changed_;  // positions named by MarkChanged
     bool changesMarked_ = false;
-    bool ordered_ = false;  // the last Sort left every adjacent pair in order
+    bool ordered_ = false;           // the last Sort left every adjacent pair in order
     std::vector<uint32_t> flagged_;  // positions of the entries with a flag of mask_
     float longest_ = 0.f;
     uint32_t mask_ = 0;

@@ -22,11 +22,17 @@ Vec2 SizeOf(AdSize size) {
 
 std::shared_ptr<AdBannerView> AdBannerView::Create(std::string adUnitId, AdSize size,
                                                    AdPosition position) {
-    return std::make_shared<AdBannerView>(AdNetworkSdk::Current(), std::move(adUnitId), size, position);
+    return std::make_shared<AdBannerView>(AdNetworkSdk::Current(), std::move(adUnitId), size,
+                                          position);
 }
 
-AdBannerView::AdBannerView(AdNetworkSdk& sdk, std::string adUnitId, AdSize size, AdPosition position)
-    : sdk_(&sdk), world_(&World::Current()), adUnitId_(std::move(adUnitId)), size_(size), position_(position) {}
+AdBannerView::AdBannerView(AdNetworkSdk& sdk, std::string adUnitId, AdSize size,
+                           AdPosition position)
+    : sdk_(&sdk),
+      world_(&World::Current()),
+      adUnitId_(std::move(adUnitId)),
+      size_(size),
+      position_(position) {}
 
 AdBannerView::~AdBannerView() {
     if (SceneObject* strip = strip_.Get()) strip->world().Destroy(*strip);

@@ -25,7 +25,8 @@ enum class AdPosition { Top, Bottom };
 class AdBannerView final : public std::enable_shared_from_this<AdBannerView> {
   public:
     // Reaches the current world's network.
-    static std::shared_ptr<AdBannerView> Create(std::string adUnitId, AdSize size, AdPosition position);
+    static std::shared_ptr<AdBannerView> Create(std::string adUnitId, AdSize size,
+                                                AdPosition position);
 
     void LoadAd(const AdRequest& request);
     void Destroy();

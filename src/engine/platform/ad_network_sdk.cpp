@@ -4,7 +4,9 @@
 
 namespace engine {
 
-AdNetworkSdk& AdNetworkSdk::Current() { return World::Current().Service<AdNetworkSdk>(); }
+AdNetworkSdk& AdNetworkSdk::Current() {
+    return World::Current().Service<AdNetworkSdk>();
+}
 
 void AdNetworkSdk::Initialize(std::function<void()> onComplete) {
     const float delay = (initializing_ || isInitialized()) ? 0.f : config().initializeSeconds;

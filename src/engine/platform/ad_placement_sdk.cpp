@@ -5,7 +5,9 @@
 
 namespace engine {
 
-AdPlacementSdk& AdPlacementSdk::Current() { return World::Current().Service<AdPlacementSdk>(); }
+AdPlacementSdk& AdPlacementSdk::Current() {
+    return World::Current().Service<AdPlacementSdk>();
+}
 
 void AdPlacementSdk::Initialize(std::string_view gameId) {
     if (initializing_ || IsInitialized()) return;
@@ -16,7 +18,8 @@ void AdPlacementSdk::Initialize(std::string_view gameId) {
     initializing_ = true;
     const float start = config().initializeSeconds;
     ScheduleOnWorker(start, [this] { initialized_.store(true); });
-    for (const auto& placement : config().placements) RequestPlacement(placement, start + config().loadSeconds);
+    for (const auto& placement : config().placements)
+        RequestPlacement(placement, start + config().loadSeconds);
 }
 
 bool AdPlacementSdk::IsReady(std::string_view placement) const {
@@ -55,11 +58,10 @@ void AdPlacementSdk::Show(std::string_view placement, AdShowOptions options) {
         RequestPlacement(shown, config().loadSeconds);
         return Report(options, AdShowResult::Failed);
     }
-    OpenVideo("Advertisement", shown.videoSeconds,
-              [this, shown, options](bool watched) {
-                  Report(options, watched ? AdShowResult::Finished : AdShowResult::Skipped);
-                  RequestPlacement(shown, config().loadSeconds);
-              });
+    OpenVideo("Advertisement", shown.videoSeconds, [this, shown, options](bool watched) {
+        Report(options, watched ? AdShowResult::Finished : AdShowResult::Skipped);
+        RequestPlacement(shown, config().loadSeconds);
+    });
 }
 
 }  // namespace engine

@@ -17,7 +17,8 @@ void AdRewardedVideo::LoadAd(const AdRequest& /*request*/) {
     auto self = shared_from_this();
     const float delay = sdk_->config().loadSeconds;
     if (adUnitId_.empty()) {
-        sdk_->ScheduleOnWorker(delay, [self] { self->OnAdFailedToLoad.Raise("Invalid ad unit identifier"); });
+        sdk_->ScheduleOnWorker(
+            delay, [self] { self->OnAdFailedToLoad.Raise("Invalid ad unit identifier"); });
         return;
     }
     const bool filled = sdk_->DrawFill();
@@ -34,7 +35,8 @@ void AdRewardedVideo::LoadAd(const AdRequest& /*request*/) {
 void AdRewardedVideo::Show() {
     auto self = shared_from_this();
     auto failed = [this, self](const char* message) {
-        sdk_->ScheduleOnWorker(0.f, [self, text = std::string(message)] { self->OnAdFailedToShow.Raise(text); });
+        sdk_->ScheduleOnWorker(
+            0.f, [self, text = std::string(message)] { self->OnAdFailedToShow.Raise(text); });
     };
     if (!IsLoaded()) return failed("The ad is not loaded");
     if (sdk_->isShowing()) return failed("Another ad is on screen");

@@ -33,8 +33,8 @@ std::shared_ptr<AdSdkConfig> AdSdkConfig::FromJson(const nlohmann::json& j, std:
     auto c = std::make_shared<AdSdkConfig>();
     if (!JsonRead::Object(j, "",
                           {"initializeSeconds", "loadSeconds", "fillRatePercent", "retrySeconds",
-                           "rewardedSeconds", "interstitialSeconds", "failToShow", "overlaySortOrder",
-                           "testIdentifiers", "placements"},
+                           "rewardedSeconds", "interstitialSeconds", "failToShow",
+                           "overlaySortOrder", "testIdentifiers", "placements"},
                           error))
         return nullptr;
     if (!ReadSeconds(j, "", "initializeSeconds", c->initializeSeconds, error) ||
@@ -52,13 +52,17 @@ std::shared_ptr<AdSdkConfig> AdSdkConfig::FromJson(const nlohmann::json& j, std:
         const char* where = "testIdentifiers";
         if (!JsonRead::Object(t, where, {"app", "banner", "interstitial", "rewarded"}, error) ||
             !JsonRead::String(t, "app", where, false, c->testIdentifiers.app, error, kMaxText) ||
-            !JsonRead::String(t, "banner", where, false, c->testIdentifiers.banner, error, kMaxText) ||
-            !JsonRead::String(t, "interstitial", where, false, c->testIdentifiers.interstitial, error, kMaxText) ||
-            !JsonRead::String(t, "rewarded", where, false, c->testIdentifiers.rewarded, error, kMaxText))
+            !JsonRead::String(t, "banner", where, false, c->testIdentifiers.banner, error,
+                              kMaxText) ||
+            !JsonRead::String(t, "interstitial", where, false, c->testIdentifiers.interstitial,
+                              error, kMaxText) ||
+            !JsonRead::String(t, "rewarded", where, false, c->testIdentifiers.rewarded, error,
+                              kMaxText))
             return nullptr;
     }
     const nlohmann::json* placements = nullptr;
-    if (!JsonRead::List(j, "placements", "", false, kMaxPlacements, placements, error)) return nullptr;
+    if (!JsonRead::List(j, "placements", "", false, kMaxPlacements, placements, error))
+        return nullptr;
     for (size_t i = 0; placements && i < placements->size(); ++i) {
         const auto& p = (*placements)[i];
         const std::string where = JsonRead::Path("placements", i);

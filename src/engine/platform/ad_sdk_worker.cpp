@@ -13,7 +13,9 @@ namespace engine {
 // main-thread queue, so the adapters' hand-over is the same code.
 AdSdkWorker::AdSdkWorker() : threadId_(std::this_thread::get_id()) {}
 
-AdSdkWorker::~AdSdkWorker() { Stop(); }
+AdSdkWorker::~AdSdkWorker() {
+    Stop();
+}
 
 bool AdSdkWorker::RunAndWait(std::vector<std::function<void()>>& jobs) {
     if (stopping_) return false;
@@ -34,11 +36,17 @@ void AdSdkWorker::Stop() {
     stopped_ = true;
 }
 
-void AdSdkWorker::Loop() { (void)batch_; }
+void AdSdkWorker::Loop() {
+    (void)batch_;
+}
 #else
-AdSdkWorker::AdSdkWorker() : thread_([this] { Loop(); }) { threadId_ = thread_.get_id(); }
+AdSdkWorker::AdSdkWorker() : thread_([this] { Loop(); }) {
+    threadId_ = thread_.get_id();
+}
 
-AdSdkWorker::~AdSdkWorker() { Stop(); }
+AdSdkWorker::~AdSdkWorker() {
+    Stop();
+}
 
 bool AdSdkWorker::RunAndWait(std::vector<std::function<void()>>& jobs) {
     std::unique_lock lock(mutex_);

@@ -36,7 +36,8 @@ AdVideoOverlay& AdVideoOverlay::Open(World& world, Options options) {
 
     // The backdrop is what blocks the game: every tap that misses the close
     // control ends on it.
-    auto& backdrop = Child(root, "Backdrop", Vec2(0.f), Vec2(1.f), Vec2(0.5f), Vec2(0.f), Vec2(0.f));
+    auto& backdrop =
+        Child(root, "Backdrop", Vec2(0.f), Vec2(1.f), Vec2(0.5f), Vec2(0.f), Vec2(0.f));
     backdrop.gameObject().AddComponent<Image>().SetColor(Color{0.02f, 0.02f, 0.05f, 0.94f});
 
     auto& title = Child(root, "Title", Vec2(0.f, 0.5f), Vec2(1.f, 0.5f), Vec2(0.5f),
@@ -72,7 +73,9 @@ AdVideoOverlay& AdVideoOverlay::Open(World& world, Options options) {
     return overlay;
 }
 
-void AdVideoOverlay::Close() { End(false); }
+void AdVideoOverlay::Close() {
+    End(false);
+}
 
 void AdVideoOverlay::OnFrame() {
     if (ended_) return;

@@ -40,7 +40,8 @@ std::string DataPath() {
     return (Resources::DataDirectory() / DailyRewardCalendar::kDataFile).string();
 }
 
-bool ReadRecord(const nlohmann::json& entry, size_t index, DailyRewardRecord& out, std::string& error) {
+bool ReadRecord(const nlohmann::json& entry, size_t index, DailyRewardRecord& out,
+                std::string& error) {
     const std::string where = fmt::format("days[{}]", index);
     if (!entry.is_object()) {
         error = where + " is not an object";
@@ -53,7 +54,8 @@ bool ReadRecord(const nlohmann::json& entry, size_t index, DailyRewardRecord& ou
         }
     }
     auto unit = entry.find("unit");
-    if (unit == entry.end() || !unit->is_string() || unit->get_ref<const std::string&>().size() > kMaxUnit) {
+    if (unit == entry.end() || !unit->is_string() ||
+        unit->get_ref<const std::string&>().size() > kMaxUnit) {
         error = fmt::format("{}.unit must be a text of at most {} characters", where, kMaxUnit);
         return false;
     }
@@ -64,10 +66,12 @@ bool ReadRecord(const nlohmann::json& entry, size_t index, DailyRewardRecord& ou
     }
     // Non-negative numbers are held unsigned: compared as such, nothing above
     // the range wraps into it.
-    const bool inRange = reward->is_number_unsigned() ? reward->get<uint64_t>() <= uint64_t(kMaxReward)
-                                                      : reward->get<int64_t>() >= 0;
+    const bool inRange = reward->is_number_unsigned()
+                             ? reward->get<uint64_t>() <= uint64_t(kMaxReward)
+                             : reward->get<int64_t>() >= 0;
     if (!inRange) {
-        error = fmt::format("{}.reward is {}, outside 0..{}", where, JsonRead::Quote(*reward), kMaxReward);
+        error = fmt::format("{}.reward is {}, outside 0..{}", where, JsonRead::Quote(*reward),
+                            kMaxReward);
         return false;
     }
     const int64_t amount = reward->get<int64_t>();
@@ -95,7 +99,8 @@ void DailyRewardCalendar::Load() {
         if (!json->is_object() || days == json->end() || !days->is_array()) {
             error = "expected an object with an array \"days\"";
         } else {
-            if (days->size() > size_t(kDays)) error = fmt::format("{} days given, the calendar has {}", days->size(), kDays);
+            if (days->size() > size_t(kDays))
+                error = fmt::format("{} days given, the calendar has {}", days->size(), kDays);
             for (size_t i = 0; i < days->size() && error.empty(); ++i) {
                 DailyRewardRecord record;
                 if (ReadRecord((*days)[i], i, record, error)) read.push_back(std::move(record));
@@ -111,11 +116,12 @@ void DailyRewardCalendar::Load() {
     }
     rewards_.clear();
     loaded_ = false;
-    Resources::ReportFault(fmt::format("Daily rewards {} cannot be used ({}); the calendar offers nothing", DataPath(), error));
+    Resources::ReportFault(fmt::format(
+        "Daily rewards {} cannot be used ({}); the calendar offers nothing", DataPath(), error));
 }
 
-std::optional<std::vector<DailyRewardRecord>> DailyRewardCalendar::Validate(std::vector<DailyRewardRecord> rewards,
-                                                                            std::string& error) {
+std::optional<std::vector<DailyRewardRecord>> DailyRewardCalendar::Validate(
+    std::vector<DailyRewardRecord> rewards, std::string& error) {
     if (rewards.size() != size_t(kDays)) {
         error = fmt::format("{} days given, the calendar has {}", rewards.size(), kDays);
         return std::nullopt;
@@ -130,7 +136,8 @@ std::optional<std::vector<DailyRewardRecord>> DailyRewardCalendar::Validate(std:
             return std::nullopt;
         }
         if (rewards[i].reward > kMaxReward) {
-            error = fmt::format("day {} has a reward {} above {}", i + 1, rewards[i].reward, kMaxReward);
+            error = fmt::format("day {} has a reward {} above {}", i + 1, rewards[i].reward,
+                                kMaxReward);
             return std::nullopt;
         }
     }
@@ -205,7 +212,9 @@ bool DailyRewardCalendar::CanClaim() const {
 
 int DailyRewardCalendar::Claim() {
     if (!CanClaim()) {
-        if (!loaded_) Log::Warning("Daily reward not claimed: the calendar has no rewards (" + DataPath() + ")");
+        if (!loaded_)
+            Log::Warning("Daily reward not claimed: the calendar has no rewards (" + DataPath() +
+                         ")");
         return 0;
     }
     const int day = CurrentDay();
@@ -254,12 +263,15 @@ void DailyRewardCalendar::RefreshDisplay() {
         if (i < d.dayLabels.size())
             if (Text* label = d.dayLabels[i].Get()) label->text = fmt::format("Day {}", day);
         if (i < d.amounts.size())
-            if (Text* amount = d.amounts[i].Get()) amount->text = record ? fmt::format("{}", record->reward) : "-";
+            if (Text* amount = d.amounts[i].Get())
+                amount->text = record ? fmt::format("{}", record->reward) : "-";
         if (i < d.cells.size())
             if (Image* cell = d.cells[i].Get()) {
                 // Days before today in this week were claimed on their days.
                 const bool claimed = day < today || (day == today && !claimable);
-                cell->SetColor(claimed ? d.claimedColor : day == today ? d.todayColor : d.laterColor);
+                cell->SetColor(claimed        ? d.claimedColor
+                               : day == today ? d.todayColor
+                                              : d.laterColor);
             }
     }
     if (Button* button = d.claimButton.Get()) button->interactable = claimable;

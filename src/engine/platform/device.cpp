@@ -26,7 +26,8 @@ constexpr size_t kMaxIdentifier = 155;
 // Reverse-domain parts of letters, digits, '_' and '-', joined by dots: the
 // identifier goes into store addresses and file names.
 bool IsIdentifier(std::string_view id) {
-    if (id.empty() || id.size() > kMaxIdentifier || id.front() == '.' || id.back() == '.') return false;
+    if (id.empty() || id.size() > kMaxIdentifier || id.front() == '.' || id.back() == '.')
+        return false;
     if (id.find("..") != std::string_view::npos) return false;
     return std::all_of(id.begin(), id.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
@@ -67,7 +68,8 @@ Device::Device(World& world) : WorldService(world), launchBrowser_(!world.option
 void Device::Vibrate(int milliseconds) {
     auto& self = Here();
     // Dropping the oldest shifts a few ints in place; the storage stays as reserved.
-    if (self.vibrations_.size() >= kKeptVibrations) self.vibrations_.erase(self.vibrations_.begin());
+    if (self.vibrations_.size() >= kKeptVibrations)
+        self.vibrations_.erase(self.vibrations_.begin());
     self.vibrations_.push_back(milliseconds);
     Log::Info("Vibrate " + std::to_string(milliseconds) + " ms");
 #if defined(__EMSCRIPTEN__)
@@ -85,10 +87,12 @@ bool Device::IsSafeHttpsUrl(std::string_view url) {
     std::string_view host = rest.substr(0, hostEnd);
     if (host.empty() || host.front() == '.' || host.front() == '-') return false;
     for (char c : host)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':')) return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':'))
+            return false;
     for (char c : rest) {
         unsigned char u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u == 0x7f || c == '"' || c == '\'' || c == '\\' || c == '`' || c == '<' || c == '>')
+        if (u <= 0x20 || u == 0x7f || c == '"' || c == '\'' || c == '\\' || c == '`' || c == '<' ||
+            c == '>')
             return false;
     }
     return true;
@@ -96,7 +100,8 @@ bool Device::IsSafeHttpsUrl(std::string_view url) {
 
 bool Device::OpenUrl(std::string_view url) {
     if (!IsSafeHttpsUrl(url)) {
-        Log::Warning("Refused to open '" + std::string(url) + "': only plain https: addresses are opened");
+        Log::Warning("Refused to open '" + std::string(url) +
+                     "': only plain https: addresses are opened");
         return false;
     }
     auto& self = Here();
@@ -122,7 +127,9 @@ bool Device::OpenUrl(std::string_view url) {
 #endif
 }
 
-std::string Device::ApplicationIdentifier() { return Here().identifier_; }
+std::string Device::ApplicationIdentifier() {
+    return Here().identifier_;
+}
 
 int Device::AddQuitListener(std::function<void()> listener) {
     auto& self = Here();

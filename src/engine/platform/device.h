@@ -17,7 +17,7 @@
 namespace engine {
 
 class Device : public WorldService {
-public:
+  public:
     explicit Device(World& world);
 
     static void Vibrate(int milliseconds);
@@ -49,7 +49,7 @@ public:
 
     void Quit() override;
 
-private:
+  private:
     static std::string ReadIdentifier();
     static Device& Here() { return World::Current().Service<Device>(); }
 

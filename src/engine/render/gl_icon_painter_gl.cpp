@@ -13,10 +13,9 @@
 namespace engine {
 namespace {
 
-constexpr std::array<const char*, 18> kNames = {"play",  "lock",  "gear",   "cart",    "trophy",
-                                                "gift",  "music", "sound",  "vibrate", "close",
-                                                "video", "home",  "replay", "symbols", "markBar",
-                                                "markRing", "markTriangle", "?"};
+constexpr std::array<const char*, 18> kNames = {
+    "play",  "lock",  "gear", "cart",   "trophy",  "gift",    "music",    "sound",        "vibrate",
+    "close", "video", "home", "replay", "symbols", "markBar", "markRing", "markTriangle", "?"};
 
 float Circle(Vec2 p, Vec2 c, float r) {
     return glm::length(p - c) - r;
@@ -222,12 +221,22 @@ Shape ShapeOf(std::string_view name) {
         std::string_view name;
         Shape shape;
     };
-    static constexpr Entry kShapes[] = {{"play", Play},    {"lock", Lock},     {"gear", Gear},
-                                        {"cart", Cart},    {"trophy", Trophy}, {"gift", Gift},
-                                        {"music", Music},  {"sound", Sound},   {"vibrate", Vibrate},
-                                        {"close", Close},  {"video", Video},   {"home", Home},
-                                        {"replay", Replay}, {"symbols", Symbols},
-                                        {"markBar", MarkBar}, {"markRing", MarkRing},
+    static constexpr Entry kShapes[] = {{"play", Play},
+                                        {"lock", Lock},
+                                        {"gear", Gear},
+                                        {"cart", Cart},
+                                        {"trophy", Trophy},
+                                        {"gift", Gift},
+                                        {"music", Music},
+                                        {"sound", Sound},
+                                        {"vibrate", Vibrate},
+                                        {"close", Close},
+                                        {"video", Video},
+                                        {"home", Home},
+                                        {"replay", Replay},
+                                        {"symbols", Symbols},
+                                        {"markBar", MarkBar},
+                                        {"markRing", MarkRing},
                                         {"markTriangle", MarkTriangle}};
     for (const Entry& e : kShapes)
         if (e.name == name) return e.shape;

@@ -282,8 +282,8 @@ void GlScenePass::UseProgram(MeshProgram& p, const RenderList& list, int64_t fra
     SetColor3(p.fogColor, list.fogColor);
 }
 
-void GlScenePass::Draw(const RenderList& list, int width, int height, int columnX,
-                       int columnWidth, int64_t frame, GlFrameStats& stats) {
+void GlScenePass::Draw(const RenderList& list, int width, int height, int columnX, int columnWidth,
+                       int64_t frame, GlFrameStats& stats) {
     columnX_ = columnX;
     columnWidth_ = columnWidth;
     glViewport(0, 0, width, height);

@@ -115,7 +115,8 @@ GlUiAtlas::GlUiAtlas(std::string fontPath)
             "characters");
     // Averaged here rather than by the driver: a software driver's mipmap
     // generation took a good part of the start-up.
-    for (int w = width_, h = height_; w > 1 || h > 1; w = std::max(w / 2, 1), h = std::max(h / 2, 1))
+    for (int w = width_, h = height_; w > 1 || h > 1;
+         w = std::max(w / 2, 1), h = std::max(h / 2, 1))
         mipmaps_.push_back(HalfSize(mipmaps_.empty() ? coverage_ : mipmaps_.back(), w, h));
 }
 

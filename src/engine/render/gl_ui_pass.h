@@ -52,7 +52,18 @@ class GlUiPass {
     const GlUiAtlas& atlas() const { return *atlas_; }
 
   private:
-    enum Kind { kTexture = 0, kRoundedRect, kCircle, kRing, kStar, kCoin, kDisc, kSphere, kSwatch, kKindCount };
+    enum Kind {
+        kTexture = 0,
+        kRoundedRect,
+        kCircle,
+        kRing,
+        kStar,
+        kCoin,
+        kDisc,
+        kSphere,
+        kSwatch,
+        kKindCount
+    };
     // Text, plain, then a shape program per kind, without and with a radial fill.
     enum { kText, kPlain, kFirstShape, kProgramCount = kFirstShape + 2 * kKindCount };
     static int ShapeProgram(int kind, bool radial) {
@@ -90,7 +101,7 @@ class GlUiPass {
         GlProgram program;
         GLint screen = -1, atlas = -1;
         int width = 0, height = 0;  // the screen size its u_screen holds
-        bool failed = false;  // its build threw; logged once, its quads are skipped
+        bool failed = false;        // its build threw; logged once, its quads are skipped
     };
     // Builds program `index` unless it is built (or failed). False if unusable.
     bool EnsureBuilt(int index);

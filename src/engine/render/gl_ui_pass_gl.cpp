@@ -275,11 +275,12 @@ bool GlUiPass::EnsureBuilt(int index) {
         } else {
             const int kind = (index - kFirstShape) / 2;
             const bool radial = (index - kFirstShape) % 2 != 0;
-            const std::string defines =
-                "#define KIND " + std::to_string(kind) + "\n" + (radial ? "#define RADIAL 1\n" : "");
-            p.program.Build("UI shape " + std::to_string(kind) + (radial ? " radial" : ""), defines,
-                            kShapeVertex, kShapeFragment,
-                            {"a_position", "a_geometry", "a_uv", "a_params", "a_color", "a_accent"});
+            const std::string defines = "#define KIND " + std::to_string(kind) + "\n" +
+                                        (radial ? "#define RADIAL 1\n" : "");
+            p.program.Build(
+                "UI shape " + std::to_string(kind) + (radial ? " radial" : ""), defines,
+                kShapeVertex, kShapeFragment,
+                {"a_position", "a_geometry", "a_uv", "a_params", "a_color", "a_accent"});
         }
     } catch (const Error& e) {
         p.failed = true;

@@ -55,14 +55,15 @@ constexpr size_t kMaxProperties = 64;
 
 bool FewProperties(const nlohmann::json& group, const char* key, std::string& error) {
     if (group.size() > kMaxProperties) {
-        error = "\"" + std::string(key) + "\": " + std::to_string(group.size()) + " properties, more than " +
-                std::to_string(kMaxProperties);
+        error = "\"" + std::string(key) + "\": " + std::to_string(group.size()) +
+                " properties, more than " + std::to_string(kMaxProperties);
         return false;
     }
     for (const auto& [prop, value] : group.items()) {
         if (prop.empty() || prop.size() > JsonRead::kMaxNameLength) {
-            error = "\"" + std::string(key) + "\": a property name of " + std::to_string(prop.size()) +
-                    " characters (1 to " + std::to_string(JsonRead::kMaxNameLength) + ")";
+            error = "\"" + std::string(key) + "\": a property name of " +
+                    std::to_string(prop.size()) + " characters (1 to " +
+                    std::to_string(JsonRead::kMaxNameLength) + ")";
             return false;
         }
     }
@@ -336,8 +337,10 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& json, std::st
             }
             if (!FewProperties(value, "floats", error)) return nullptr;
             for (const auto& [prop, f] : value.items()) {
-                if (!f.is_number() || !std::isfinite(f.get<double>()) || std::fabs(f.get<double>()) > FLT_MAX) {
-                    error = "\"floats\"." + Quoted(prop) + ": " + JsonRead::Quote(f) + " is not a number";
+                if (!f.is_number() || !std::isfinite(f.get<double>()) ||
+                    std::fabs(f.get<double>()) > FLT_MAX) {
+                    error = "\"floats\"." + Quoted(prop) + ": " + JsonRead::Quote(f) +
+                            " is not a number";
                     return nullptr;
                 }
                 m->floats_.push_back({prop, f.get<float>()});

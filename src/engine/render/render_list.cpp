@@ -166,11 +166,12 @@ void AddRenderer(MeshRenderer& r, const CullView* view, const RenderOptions& opt
         out.items.push_back(ItemOf(world, mesh, *r.drawnMaterial(i), r, distance, lod, i));
     // The mark is culled with its renderer: it lies on or just off its surface.
     const std::string_view key =
-        !r.markKey.empty() ? std::string_view(r.markKey)
-                           : (r.markByTag ? std::string_view(r.gameObject().tag) : std::string_view());
+        !r.markKey.empty()
+            ? std::string_view(r.markKey)
+            : (r.markByTag ? std::string_view(r.gameObject().tag) : std::string_view());
     if (const RenderSettings::Mark* mark = settings.FindMark(key))
-        out.items.push_back(ItemOf(world * r.markPlacement, *mark->mesh, *mark->material, r,
-                                   distance, 0, slots));
+        out.items.push_back(
+            ItemOf(world * r.markPlacement, *mark->mesh, *mark->material, r, distance, 0, slots));
 }
 
 void CutGroups(RenderList& out) {
@@ -248,9 +249,8 @@ void CollectRenderables(World& world, RenderList& out, const RenderOptions& opti
         out.cameraPosition = cam.transform().position();
         out.clearColor = cam.backgroundColor;
         if (cam.clearFlags == CameraClear::Skybox) out.skybox = settings.skybox.get();
-        view =
-            CullView::FromCamera(cam, options.aspect > 0.f ? aspect : 0.f,
-                                 settings.fog ? settings.fogEndDistance : 0.f);
+        view = CullView::FromCamera(cam, options.aspect > 0.f ? aspect : 0.f,
+                                    settings.fog ? settings.fogEndDistance : 0.f);
     }
 
     for (MeshRenderer* r : out.scratchRenderers)

@@ -29,7 +29,8 @@ bool TakeField(std::string_view& in, std::string& field) {
     if (colon == std::string_view::npos || colon == 0 || colon > 9) return false;
     size_t length = 0;
     auto [end, ec] = std::from_chars(in.data(), in.data() + colon, length);
-    if (ec != std::errc() || end != in.data() + colon || length > in.size() - colon - 1) return false;
+    if (ec != std::errc() || end != in.data() + colon || length > in.size() - colon - 1)
+        return false;
     field.assign(in.substr(colon + 1, length));
     in.remove_prefix(colon + 1 + length);
     return true;
@@ -231,9 +232,10 @@ std::unique_ptr<BrowserStoreBackend> BrowserStoreBackend::Open(std::unique_ptr<S
         return backend;
     }
     if (!backend->KeepAside()) {
-        Log::Error("Saved data '" + name + "' in the browser's storage cannot be read (" + fault +
-                   ") nor kept aside (the storage is full); it is left as it is and progress lasts this "
-                   "visit only");
+        Log::Error(
+            "Saved data '" + name + "' in the browser's storage cannot be read (" + fault +
+            ") nor kept aside (the storage is full); it is left as it is and progress lasts this "
+            "visit only");
         return nullptr;
     }
     Log::Warning("Saved data '" + name + "' in the browser's storage cannot be read (" + fault +
@@ -274,10 +276,12 @@ bool BrowserStoreBackend::Commit(bool clearAll, std::span<const StoreChange> cha
     journal.clearAll = clearAll;
     journal.changes.reserve(changes.size());
     for (const StoreChange& change : changes)
-        journal.changes.emplace_back(std::string(change.key),
-                                     change.value ? std::optional(Encode(*change.value)) : std::nullopt);
+        journal.changes.emplace_back(
+            std::string(change.key),
+            change.value ? std::optional(Encode(*change.value)) : std::nullopt);
     const std::string item = name_ + "/journal";
-    if (!area_->Set(item, Serialise(journal))) return Fail("the browser refused to store a commit (storage full?)");
+    if (!area_->Set(item, Serialise(journal)))
+        return Fail("the browser refused to store a commit (storage full?)");
     // From here the commit counts: a page closed now replays the journal when it opens.
     if (!Apply(journal)) return Fail("the browser refused to store a changed key (storage full?)");
     area_->Remove(item);

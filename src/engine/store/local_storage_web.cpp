@@ -13,7 +13,7 @@ namespace {
 
 EM_JS(int, JsStorageUsable, (), {
     try {
-        return typeof localStorage !== "undefined" && localStorage !== null ? 1 : 0;
+        return typeof localStorage != = "undefined" && localStorage != = null ? 1 : 0;
     } catch (e) {
         return 0;
     }
@@ -27,7 +27,7 @@ EM_JS(char*, JsStorageGet, (const char* key), {
     } catch (e) {
         return 0;
     }
-    if (value === null) return 0;
+    if (value == = null) return 0;
     const size = lengthBytesUTF8(value) + 1;
     const text = _malloc(size);
     stringToUTF8(value, text, size);
@@ -60,7 +60,7 @@ EM_JS(int, JsStorageLength, (), {
 
 EM_JS(char*, JsStorageKey, (int index), {
     const key = localStorage.key(index);
-    if (key === null) return 0;
+    if (key == = null) return 0;
     const size = lengthBytesUTF8(key) + 1;
     const text = _malloc(size);
     stringToUTF8(key, text, size);
@@ -96,7 +96,9 @@ class LocalStorage final : public StorageArea {
 
 std::unique_ptr<StorageArea> LocalStorageArea() {
     if (!JsStorageUsable()) {
-        Log::Error("Saved data: this browser gives the page no localStorage; progress lasts this visit only");
+        Log::Error(
+            "Saved data: this browser gives the page no localStorage; progress lasts this visit "
+            "only");
         return nullptr;
     }
     return std::make_unique<LocalStorage>();

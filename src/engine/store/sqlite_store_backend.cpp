@@ -179,10 +179,11 @@ SqliteStoreBackend::Outcome SqliteStoreBackend::OpenDatabase() {
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                nullptr);
     } else {
-        const std::string uri = "file:" + UriPath(file_) +
-                                (mode_ == Mode::Immutable ? "?immutable=1" : "?mode=ro");
-        code = sqlite3_open_v2(uri.c_str(), &raw,
-                               SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        const std::string uri =
+            "file:" + UriPath(file_) + (mode_ == Mode::Immutable ? "?immutable=1" : "?mode=ro");
+        code =
+            sqlite3_open_v2(uri.c_str(), &raw,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     }
     db_.reset(raw);
     if (code != SQLITE_OK) return Classify(code);
@@ -281,8 +282,8 @@ SqliteStoreBackend::Outcome SqliteStoreBackend::CheckSchemaShape() {
     }
     if (code != SQLITE_DONE) return Classify(code);
     if (!ours || count != 2)
-        return {Verdict::Foreign, fmt::format("its values table has the columns ({}), not (key, value)",
-                                              found)};
+        return {Verdict::Foreign,
+                fmt::format("its values table has the columns ({}), not (key, value)", found)};
     return {};
 }
 
@@ -291,7 +292,8 @@ SqliteStoreBackend::Outcome SqliteStoreBackend::CheckSchemaShape() {
 // A few milliseconds for a save of this size.
 SqliteStoreBackend::Outcome SqliteStoreBackend::QuickCheck() {
     Statement check;
-    if (Outcome outcome = Prepare("PRAGMA quick_check(1)", check); outcome.verdict != Verdict::Ready)
+    if (Outcome outcome = Prepare("PRAGMA quick_check(1)", check);
+        outcome.verdict != Verdict::Ready)
         return outcome;
     const int code = sqlite3_step(check.get());
     if (code != SQLITE_ROW) return Classify(code);

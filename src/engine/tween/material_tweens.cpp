@@ -27,8 +27,8 @@ Tween DoColor(Material& material, std::string property, Color end, float duratio
     Material* m = &material;
     const std::string* name = KeptName(property);
     return Tweens::To(
-        owner, [m, name] { return m->GetColor(*name); }, [m, name](Color c) { m->SetColor(*name, c); }, end,
-        duration);
+        owner, [m, name] { return m->GetColor(*name); },
+        [m, name](Color c) { m->SetColor(*name, c); }, end, duration);
 }
 
 Tween DoBlendableColor(Material& material, std::string property, Color end, float duration,

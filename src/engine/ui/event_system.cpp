@@ -71,8 +71,8 @@ Button* ButtonAbove(SceneObject* from) {
 EventSystem::EventSystem(World& world) : WorldService(world) {}
 
 EventSystem::CanvasLook EventSystem::CanvasLook::Of(const Canvas& c) {
-    return {&c, c.screenSize(), c.referenceResolution, c.matchWidthOrHeight, c.maxAspect,
-            uint8_t(c.scaleMode)};
+    return {&c,          c.screenSize(),      c.referenceResolution, c.matchWidthOrHeight,
+            c.maxAspect, uint8_t(c.scaleMode)};
 }
 
 EventSystem& EventSystem::Current() {
@@ -124,8 +124,7 @@ void EventSystem::Collect() {
     laidOutAt_ = world().layoutVersion();
     canvasesChanged_ = false;
     looks_.clear();
-    for (const Canvas* c : sorted_)
-        looks_.push_back(CanvasLook::Of(*c));
+    for (const Canvas* c : sorted_) looks_.push_back(CanvasLook::Of(*c));
 }
 
 bool EventSystem::LayoutDue() {
@@ -136,8 +135,7 @@ bool EventSystem::LayoutDue() {
     if (looks_.size() != sorted_.size()) return true;
     for (const CanvasLook& look : looks_) {
         const Canvas* c = look.canvas;
-        if (CanvasLook::Of(*c) != look)
-            return true;
+        if (CanvasLook::Of(*c) != look) return true;
     }
     return false;
 }

@@ -41,7 +41,8 @@ Resolved ResolveChain(const SceneObject& object) {
 
 }  // namespace
 
-RectTransform::ParentRect RectTransform::CanvasRectFor(const Canvas& canvas, const SceneObject& child) {
+RectTransform::ParentRect RectTransform::CanvasRectFor(const Canvas& canvas,
+                                                       const SceneObject& child) {
     // The column is centred on the screen, so the whole screen shares its
     // centre (the canvas's pivot) and only the size differs.
     const auto* rt = child.GetComponent<RectTransform>();

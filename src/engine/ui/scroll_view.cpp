@@ -201,8 +201,8 @@ void ScrollView::Drag(Vec2 screenPoint) {
     // Past an end the list follows the finger less and less.
     const Vec2 correction = CorrectionAt(wanted);
     const Vec2 view = ViewportUnits();
-    const Vec2 shown = wanted + correction -
-                       Vec2(Rubber(correction.x, view.x), Rubber(correction.y, view.y));
+    const Vec2 shown =
+        wanted + correction - Vec2(Rubber(correction.x, view.x), Rubber(correction.y, view.y));
     PlaceContent(shown);
 }
 

@@ -5,9 +5,9 @@
 namespace engine {
 
 namespace {
-constexpr ImageShape kShapes[] = {ImageShape::Rect, ImageShape::RoundedRect, ImageShape::Circle,
-                                  ImageShape::Ring, ImageShape::Star,        ImageShape::Coin,
-                                  ImageShape::Disc, ImageShape::Icon,        ImageShape::Sphere,
+constexpr ImageShape kShapes[] = {ImageShape::Rect,  ImageShape::RoundedRect, ImageShape::Circle,
+                                  ImageShape::Ring,  ImageShape::Star,        ImageShape::Coin,
+                                  ImageShape::Disc,  ImageShape::Icon,        ImageShape::Sphere,
                                   ImageShape::Swatch};
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {

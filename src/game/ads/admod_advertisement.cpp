@@ -20,7 +20,9 @@ void AdmodAdvertisement::OnAwake() {
     ActivateAdmob();
 }
 
-void AdmodAdvertisement::OnQuit() { CheckDay::SaveData(); }
+void AdmodAdvertisement::OnQuit() {
+    CheckDay::SaveData();
+}
 
 void AdmodAdvertisement::OnDestroy() {
     if (relay_) relay_->Detach();
@@ -79,12 +81,16 @@ void AdmodAdvertisement::RequestRewardBasedVideo() {
             answered(a);
             a.HandleRewardedAdFailedToLoad(message);
         }));
-    rewardedAd->OnAdOpening.Add(relay_->Wrap([](AdmodAdvertisement& a) { a.HandleRewardedAdOpening(); }));
-    rewardedAd->OnAdFailedToShow.Add(relay_->Wrap<std::string>(
-        [](AdmodAdvertisement& a, const std::string& message) { a.HandleRewardedAdFailedToShow(message); }));
+    rewardedAd->OnAdOpening.Add(
+        relay_->Wrap([](AdmodAdvertisement& a) { a.HandleRewardedAdOpening(); }));
+    rewardedAd->OnAdFailedToShow.Add(
+        relay_->Wrap<std::string>([](AdmodAdvertisement& a, const std::string& message) {
+            a.HandleRewardedAdFailedToShow(message);
+        }));
     rewardedAd->OnUserEarnedReward.Add(
         relay_->Wrap([](AdmodAdvertisement& a) { a.HandleUserEarnedReward(); }));
-    rewardedAd->OnAdClosed.Add(relay_->Wrap([](AdmodAdvertisement& a) { a.HandleRewardedAdClosed(); }));
+    rewardedAd->OnAdClosed.Add(
+        relay_->Wrap([](AdmodAdvertisement& a) { a.HandleRewardedAdClosed(); }));
 }
 
 bool AdmodAdvertisement::RewardedVideoLoadedOrLoading() const {
@@ -138,13 +144,17 @@ void AdmodAdvertisement::HandleOnAdLoaded() {
     if (auto done = closeInterstial) done();
 }
 
-void AdmodAdvertisement::HandleRewardedAdLoaded() { Log::Info("HandleRewardedAdLoaded event received"); }
+void AdmodAdvertisement::HandleRewardedAdLoaded() {
+    Log::Info("HandleRewardedAdLoaded event received");
+}
 
 void AdmodAdvertisement::HandleRewardedAdFailedToLoad(const std::string& message) {
     Log::Info("HandleRewardedAdFailedToLoad event received with message: " + message);
 }
 
-void AdmodAdvertisement::HandleRewardedAdOpening() { Log::Info("HandleRewardedAdOpening event received"); }
+void AdmodAdvertisement::HandleRewardedAdOpening() {
+    Log::Info("HandleRewardedAdOpening event received");
+}
 
 void AdmodAdvertisement::HandleRewardedAdFailedToShow(const std::string& message) {
     Log::Info("HandleRewardedAdFailedToShow event received with message: " + message);

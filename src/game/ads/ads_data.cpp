@@ -21,8 +21,8 @@ std::shared_ptr<AdsData> AdsData::FromJson(const nlohmann::json& j, std::string&
                            error) &&
         JsonFields::Bool(j, "isTest", "", false, d->isTest, error) &&
         JsonFields::String(j, "idAndroid", "", false, d->idAndroid, error, kMaxId) &&
-        JsonFields::String(j, "idIos", "", false, d->idIos, error, kMaxId) && record("banner", d->banner) &&
-        record("interstitial", d->interstitial) &&
+        JsonFields::String(j, "idIos", "", false, d->idIos, error, kMaxId) &&
+        record("banner", d->banner) && record("interstitial", d->interstitial) &&
         JsonFields::Bool(j, "limitVideoEnable", "", false, d->limitVideoEnable, error) &&
         JsonFields::Int(j, "limitVideoReward", "", false, limit, error, 0, 1000) &&
         record("videoReward", d->videoReward);

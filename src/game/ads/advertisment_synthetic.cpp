@@ -38,7 +38,8 @@ bool PlacementShowsInterstitial(const std::function<void()>& actionComplete) {
 
 }  // namespace
 
-TypeAds AdvertismentSynthetic::ShowVideoReward(TypeAds typeAds, std::function<void()> actionComplete,
+TypeAds AdvertismentSynthetic::ShowVideoReward(TypeAds typeAds,
+                                               std::function<void()> actionComplete,
                                                std::function<void()> adsNotAvailable) {
     if (typeAds == TypeAds::PlacementAds) {
         if (PlacementShowsVideo(actionComplete)) return TypeAds::PlacementAds;
@@ -51,7 +52,8 @@ TypeAds AdvertismentSynthetic::ShowVideoReward(TypeAds typeAds, std::function<vo
     return TypeAds::Null;
 }
 
-TypeAds AdvertismentSynthetic::ShowInterstitial(TypeAds typeAds, std::function<void()> actionComplete) {
+TypeAds AdvertismentSynthetic::ShowInterstitial(TypeAds typeAds,
+                                                std::function<void()> actionComplete) {
     if (typeAds == TypeAds::PlacementAds) {
         if (PlacementShowsInterstitial(actionComplete)) return TypeAds::PlacementAds;
         if (AdmobShowsInterstitial(actionComplete)) return TypeAds::Admob;

@@ -13,7 +13,9 @@ CheckDay::Clock& CheckDay::clock() {
     return c;
 }
 
-void CheckDay::SetClock(Clock c) { clock() = std::move(c); }
+void CheckDay::SetClock(Clock c) {
+    clock() = std::move(c);
+}
 
 std::string CheckDay::DayText(std::chrono::system_clock::time_point moment) {
     const std::time_t t = std::chrono::system_clock::to_time_t(moment);
@@ -49,6 +51,8 @@ void CheckDay::LoadData() {
     NumInDay = store.GetInt(kCountInDayKey, 0);
 }
 
-void CheckDay::SaveData() { engine::World::Current().store().SetInt(kCountInDayKey, NumInDay); }
+void CheckDay::SaveData() {
+    engine::World::Current().store().SetInt(kCountInDayKey, NumInDay);
+}
 
 }  // namespace VariRivove::Ads

@@ -34,9 +34,13 @@ bool PlacementAdvertisement::CheckReady(const std::string& placement) {
     return sdk.IsReady(placement);
 }
 
-bool PlacementAdvertisement::CheckHasVideoReward() { return CheckReady(adsData->placementVideoReward); }
+bool PlacementAdvertisement::CheckHasVideoReward() {
+    return CheckReady(adsData->placementVideoReward);
+}
 
-bool PlacementAdvertisement::CheckHasInterstitial() { return CheckReady(adsData->placementVideo); }
+bool PlacementAdvertisement::CheckHasInterstitial() {
+    return CheckReady(adsData->placementVideo);
+}
 
 bool PlacementAdvertisement::ReadyToShow(const std::string& placement) {
     if (engine::AdPlacementSdk::Current().IsReady(placement)) return true;

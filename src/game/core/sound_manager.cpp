@@ -46,7 +46,8 @@ void SoundManager::PlayHitNote() {
         countedFor_ = songMap.get();
         hitCount_ = 0;
     }
-    const music::HitNotes::Plan plan = music::HitNotes::PlanHit(*songMap, double(song->time()), hitCount_++);
+    const music::HitNotes::Plan plan =
+        music::HitNotes::PlanHit(*songMap, double(song->time()), hitCount_++);
     for (PendingNote& p : pending_) {
         if (p.at >= 0.0) continue;
         p = {plan.at, plan.pitch};

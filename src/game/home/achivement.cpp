@@ -29,33 +29,46 @@ engine::Store& Saved() {
 
 int32_t Achivement::CounterOf(AchiveType type) {
     switch (type) {
-        case AchiveType::Score: return GameData::CoinData();
-        case AchiveType::Replay: return GameData::ReplayTimes();
-        case AchiveType::Revive: return GameData::ReviveTimes();
-        case AchiveType::PlayTime: return GameData::PlaySongTimes();
-        case AchiveType::GetAllStar: return GameData::AllStar();
-        case AchiveType::BuyABall: return GameData::BuyOneBallData();
-        case AchiveType::BuyARoad: return GameData::BuyOneRoadData();
+        case AchiveType::Score:
+            return GameData::CoinData();
+        case AchiveType::Replay:
+            return GameData::ReplayTimes();
+        case AchiveType::Revive:
+            return GameData::ReviveTimes();
+        case AchiveType::PlayTime:
+            return GameData::PlaySongTimes();
+        case AchiveType::GetAllStar:
+            return GameData::AllStar();
+        case AchiveType::BuyABall:
+            return GameData::BuyOneBallData();
+        case AchiveType::BuyARoad:
+            return GameData::BuyOneRoadData();
     }
     return 0;
 }
 
 const char* Achivement::TypeName(AchiveType type) {
     switch (type) {
-        case AchiveType::Score: return "Score";
-        case AchiveType::Replay: return "Replay";
-        case AchiveType::Revive: return "Revive";
-        case AchiveType::PlayTime: return "PlayTime";
-        case AchiveType::GetAllStar: return "GetAllStar";
-        case AchiveType::BuyABall: return "BuyABall";
-        case AchiveType::BuyARoad: return "BuyARoad";
+        case AchiveType::Score:
+            return "Score";
+        case AchiveType::Replay:
+            return "Replay";
+        case AchiveType::Revive:
+            return "Revive";
+        case AchiveType::PlayTime:
+            return "PlayTime";
+        case AchiveType::GetAllStar:
+            return "GetAllStar";
+        case AchiveType::BuyABall:
+            return "BuyABall";
+        case AchiveType::BuyARoad:
+            return "BuyARoad";
     }
     return nullptr;
 }
 
 bool Achivement::Require(bool present, const char* field) const {
-    if (!present)
-        engine::Log::Error("Achivement '" + ID + "': '" + field + "' is not set", this);
+    if (!present) engine::Log::Error("Achivement '" + ID + "': '" + field + "' is not set", this);
     return present;
 }
 
@@ -77,7 +90,8 @@ void Achivement::SetClaimInteractable(bool on) {
 }
 
 void Achivement::WriteProgress() {
-    if (engine::Text* text = progress.Get()) text->text = std::to_string(current) + "/" + std::to_string(goal);
+    if (engine::Text* text = progress.Get())
+        text->text = std::to_string(current) + "/" + std::to_string(goal);
 }
 
 void Achivement::ShowClaimed() {
@@ -155,7 +169,8 @@ void Achivement::OnClaimClick() {
     if (coins && Require(bool(coinStartPos), "coinStartPos"))
         coins->AddCoins(coinStartPos->transform().position(), kFlightCoins);
     else if (!coins)
-        engine::Log::Error("Achivement '" + ID + "': no home coin flight (GameController.coinManagerH)", this);
+        engine::Log::Error(
+            "Achivement '" + ID + "': no home coin flight (GameController.coinManagerH)", this);
 
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySound(kClaimSound);
 

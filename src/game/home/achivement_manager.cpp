@@ -24,8 +24,10 @@ std::vector<engine::Ref<Achivement>> AchivementManager::Rows() {
     }
     if (missing && !warnedRows_) {
         warnedRows_ = true;
-        engine::Log::Error("AchivementManager: an entry of '_achivementObj' is empty or has no Achivement; skipped",
-                           this);
+        engine::Log::Error(
+            "AchivementManager: an entry of '_achivementObj' is empty or has no Achivement; "
+            "skipped",
+            this);
     }
     return rows;
 }

@@ -123,7 +123,8 @@ void ButtonController::Play(int i) {
 engine::Task ButtonController::RenderThenPlay(int i) {
     ButtonSong* song = Song(i);
     while (song && !song->ClipReady()) {
-        if (GameController* home = GameController::Instance.Get()) home->ShowRenderProgress(song->RenderProgress());
+        if (GameController* home = GameController::Instance.Get())
+            home->ShowRenderProgress(song->RenderProgress());
         co_await engine::NextFrame();
         song = Song(i);
     }

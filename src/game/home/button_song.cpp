@@ -30,18 +30,19 @@ std::shared_ptr<ButtonSong> ButtonSong::FromJson(const nlohmann::json& j, std::s
     int price = 0;
     int speed = s->speedSong;
     int id = 0;
-    const bool ok = JsonFields::Object(j, "",
-                                       {"songName", "artistName", "priceSong", "song", "speedSong",
-                                        "starOn", "starOff", "discImg", "id"},
-                                       error) &&
-                    JsonFields::String(j, "songName", "", true, s->songName, error, kMaxTitle) &&
-                    JsonFields::String(j, "artistName", "", false, s->artistName, error, kMaxTitle) &&
-                    JsonFields::Int(j, "priceSong", "", false, price, error, 0, kMaxPrice) &&
-                    JsonFields::Int(j, "speedSong", "", true, speed, error, 1, kMaxSpeed) &&
-                    JsonFields::Int(j, "id", "", false, id, error, 0, kMaxSongs - 1) &&
-                    ItemShopSO::ReadPicture(j, "starOn", "", false, s->starOn, error) &&
-                    ItemShopSO::ReadPicture(j, "starOff", "", false, s->starOff, error) &&
-                    ItemShopSO::ReadPicture(j, "discImg", "", false, s->discImg, error);
+    const bool ok =
+        JsonFields::Object(j, "",
+                           {"songName", "artistName", "priceSong", "song", "speedSong", "starOn",
+                            "starOff", "discImg", "id"},
+                           error) &&
+        JsonFields::String(j, "songName", "", true, s->songName, error, kMaxTitle) &&
+        JsonFields::String(j, "artistName", "", false, s->artistName, error, kMaxTitle) &&
+        JsonFields::Int(j, "priceSong", "", false, price, error, 0, kMaxPrice) &&
+        JsonFields::Int(j, "speedSong", "", true, speed, error, 1, kMaxSpeed) &&
+        JsonFields::Int(j, "id", "", false, id, error, 0, kMaxSongs - 1) &&
+        ItemShopSO::ReadPicture(j, "starOn", "", false, s->starOn, error) &&
+        ItemShopSO::ReadPicture(j, "starOff", "", false, s->starOff, error) &&
+        ItemShopSO::ReadPicture(j, "discImg", "", false, s->discImg, error);
     if (!ok) return nullptr;
     if (s->songName.empty()) {
         error = "songName: empty";
@@ -66,7 +67,8 @@ std::shared_ptr<ButtonSong> ButtonSong::FromJson(const nlohmann::json& j, std::s
 const engine::AudioClipPtr& ButtonSong::Clip() {
     if (!song && score_ && !renderKey_.empty()) {
         song = music::SongRender::Get(renderKey_, score_);
-        if (!song) engine::Log::Error("ButtonSong '" + songName + "': its score could not be rendered");
+        if (!song)
+            engine::Log::Error("ButtonSong '" + songName + "': its score could not be rendered");
         // One try: a score that cannot render will not render next time either.
         renderKey_.clear();
     }
@@ -122,12 +124,14 @@ std::vector<ButtonSong::Listed> ButtonSong::LoadList() {
             !JsonFields::String(entry, "playTypeBtn", place, false, playType, error, 32) ||
             !JsonFields::Int(entry, "lvlColor", place, false, l.lvlColor, error, -1, 2)) {
         } else if (!(code = PlayTypeCode(playType))) {
-            error = JsonFields::Path(place, "playTypeBtn") + ": \"" + playType + "\" is not none, watchVideo or pay";
+            error = JsonFields::Path(place, "playTypeBtn") + ": \"" + playType +
+                    "\" is not none, watchVideo or pay";
         } else if (!assets.insert(l.asset).second) {
             error = JsonFields::Path(place, "asset") + ": \"" + l.asset + "\" is listed twice";
         }
         if (!error.empty()) {
-            engine::Resources::ReportFault("Song list: " + file + ": " + error + " (the song is left out)");
+            engine::Resources::ReportFault("Song list: " + file + ": " + error +
+                                           " (the song is left out)");
             l = Listed{};
             continue;
         }
@@ -135,8 +139,10 @@ std::vector<ButtonSong::Listed> ButtonSong::LoadList() {
         if (i < charts.size() && Chart::Refused(charts[i])) continue;
         l.song = engine::Resources::Load<ButtonSong>(l.asset);
         if (l.song && !ids.insert(l.song->id).second) {
-            engine::Resources::ReportFault("Song list: " + file + ": " + place + ": song \"" + l.asset + "\" (" + kResourceFolder + "/" + l.asset + ".json) has id " +
-                                           std::to_string(l.song->id) + ", which an earlier song has (it is left out)");
+            engine::Resources::ReportFault("Song list: " + file + ": " + place + ": song \"" +
+                                           l.asset + "\" (" + kResourceFolder + "/" + l.asset +
+                                           ".json) has id " + std::to_string(l.song->id) +
+                                           ", which an earlier song has (it is left out)");
             l.song = nullptr;
         }
     }

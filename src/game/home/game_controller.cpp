@@ -16,8 +16,8 @@
 #include "engine/math/quaternion.h"
 #include "engine/platform/daily_reward_calendar.h"
 #include "engine/store/store.h"
-#include "engine/tween/tweens.h"
 #include "engine/tween/transform_tweens.h"
+#include "engine/tween/tweens.h"
 #include "engine/tween/ui_tweens.h"
 #include "game/ads/advertisment_synthetic.h"
 #include "game/core/game_data.h"
@@ -60,15 +60,19 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 }  // namespace
 
 bool GameController::Require(bool present, const char* field) const {
-    if (!present) engine::Log::Error(std::string("GameController: '") + field + "' is not set", this);
+    if (!present)
+        engine::Log::Error(std::string("GameController: '") + field + "' is not set", this);
     return present;
 }
 
-engine::Image* GameController::PanelImage(const engine::Ref<engine::SceneObject>& panel, const char* field) {
+engine::Image* GameController::PanelImage(const engine::Ref<engine::SceneObject>& panel,
+                                          const char* field) {
     engine::SceneObject* object = panel.Get();
     if (!Require(object != nullptr, field)) return nullptr;
     engine::Image* image = object->GetComponent<engine::Image>();
-    if (!image) engine::Log::Error(std::string("GameController: '") + field + "' carries no Image to fade", this);
+    if (!image)
+        engine::Log::Error(std::string("GameController: '") + field + "' carries no Image to fade",
+                           this);
     return image;
 }
 
@@ -76,7 +80,9 @@ void GameController::PlayEffect(int id) {
     if (SoundManager* sound = SoundManager::instance.Get())
         sound->PlaySound(id);
     else
-        engine::Log::Error("GameController: no SoundManager in service to play effect " + std::to_string(id), this);
+        engine::Log::Error(
+            "GameController: no SoundManager in service to play effect " + std::to_string(id),
+            this);
 }
 
 void GameController::ShowCoins() {
@@ -106,8 +112,9 @@ void GameController::OnFirstFrame() {
 
     if (engine::SceneObject* disc = bigDisk.Get()) {
         // The disc is a flat picture: only a turn about its own axis shows.
-        engine::DoShakeRotation(disc->transform(), kDiscShakeSeconds, engine::Vec3(0.f, 0.f, kDiscShakeDegrees),
-                                kDiscShakeVibrato, kDiscShakeRandomness, false)
+        engine::DoShakeRotation(disc->transform(), kDiscShakeSeconds,
+                                engine::Vec3(0.f, 0.f, kDiscShakeDegrees), kDiscShakeVibrato,
+                                kDiscShakeRandomness, false)
             .SetLoops(-1, engine::LoopType::Incremental)
             .SetEase(engine::Ease::Linear);
     } else {
@@ -209,7 +216,8 @@ void GameController::AchieveBtnOff() {
         achievements->notiNumber = 0;
         achievements->CheckActiveAchieve();
     } else {
-        engine::Log::Error("GameController: no AchivementManager in service to recount the badge", this);
+        engine::Log::Error("GameController: no AchivementManager in service to recount the badge",
+                           this);
     }
     if (!Require(bool(AchievePanel), "AchievePanel")) return;
     AchievePanel->SetActive(false);
@@ -229,8 +237,8 @@ void GameController::reloadScene() {
 void GameController::OnClaimPrizeDailyRewards(int32_t day) {
     const engine::DailyRewardRecord* record = engine::DailyRewardCalendar::Current().GetReward(day);
     if (!record) {
-        engine::Log::Error("GameController: the daily-reward calendar has no reward for day " + std::to_string(day) +
-                               "; nothing paid",
+        engine::Log::Error("GameController: the daily-reward calendar has no reward for day " +
+                               std::to_string(day) + "; nothing paid",
                            this);
         return;
     }
@@ -274,7 +282,8 @@ void GameController::watchAdsShop(std::function<void()> onDone) {
             // The callback belongs to this home scene's buttons; once the scene
             // has gone there is nothing left for it to unlock on screen.
             if (!self) {
-                engine::Log::Warning("GameController: the unlock video ended after its home scene had gone");
+                engine::Log::Warning(
+                    "GameController: the unlock video ended after its home scene had gone");
                 return;
             }
             if (onDone) onDone();
@@ -315,12 +324,14 @@ void GameController::ShowRenderProgress(float progress) {
     SetActive(loadingScreen, true);
     progressFrom_ = 0.f;
     // As a raw load value, so the one display path below draws it.
-    ShowProgress(kReadyProgress * kRenderShare * (std::isfinite(progress) ? std::clamp(progress, 0.f, 1.f) : 0.f));
+    ShowProgress(kReadyProgress * kRenderShare *
+                 (std::isfinite(progress) ? std::clamp(progress, 0.f, 1.f) : 0.f));
     progressFrom_ = kRenderShare;
 }
 
 void GameController::ShowProgress(float rawProgress) {
-    const float loaded = std::isfinite(rawProgress) ? std::clamp(rawProgress / kReadyProgress, 0.f, 1.f) : 0.f;
+    const float loaded =
+        std::isfinite(rawProgress) ? std::clamp(rawProgress / kReadyProgress, 0.f, 1.f) : 0.f;
     const float progress = progressFrom_ + (1.f - progressFrom_) * loaded;
     if (engine::Image* image = loadingImg.Get()) image->SetFillAmount(progress);
     if (engine::Slider* bar = slider.Get()) bar->SetValue(progress);

@@ -41,11 +41,10 @@ bool ItemShopSO::ReadPicture(const nlohmann::json& obj, std::string_view key,
     }
     const std::string place = JsonFields::Path(where, key);
     const nlohmann::json& j = *it;
-    if (!JsonFields::Object(
-            j, place,
-            {"shape", "color", "accentColor", "cornerRadius", "thickness", "iconName", "pattern",
-             "patternScale"},
-            error))
+    if (!JsonFields::Object(j, place,
+                            {"shape", "color", "accentColor", "cornerRadius", "thickness",
+                             "iconName", "pattern", "patternScale"},
+                            error))
         return false;
     engine::Sprite sprite;
     std::string shape;
@@ -60,7 +59,8 @@ bool ItemShopSO::ReadPicture(const nlohmann::json& obj, std::string_view key,
     sprite.shape = *parsed;
     if (!ReadColor(j, "color", place, sprite.color, error) ||
         !ReadColor(j, "accentColor", place, sprite.accentColor, error) ||
-        !JsonFields::Float(j, "cornerRadius", place, false, sprite.cornerRadius, error, 0.f, kMaxCornerRadius) ||
+        !JsonFields::Float(j, "cornerRadius", place, false, sprite.cornerRadius, error, 0.f,
+                           kMaxCornerRadius) ||
         !JsonFields::Float(j, "thickness", place, false, sprite.thickness, error, 0.f, 1.f) ||
         !JsonFields::Name(j, "iconName", place, false, sprite.iconName, error) ||
         !JsonFields::Float(j, "patternScale", place, false, sprite.patternScale, error, 0.f, 100.f))
@@ -106,7 +106,8 @@ std::vector<ItemShopSO::Listed> ItemShopSO::LoadList(std::string_view row) {
     const std::string where(row);
     // Both rows read the same index: a fault in it is reported once.
     auto report = [&](const std::string& why) {
-        engine::Resources::ReportFault("Shop items: " + (index ? file + ": " : std::string()) + why);
+        engine::Resources::ReportFault("Shop items: " + (index ? file + ": " : std::string()) +
+                                       why);
     };
     const nlohmann::json* items = nullptr;
     if (!index || !JsonFields::Object(*index, "", {"balls", "roads"}, error) ||
@@ -128,7 +129,8 @@ std::vector<ItemShopSO::Listed> ItemShopSO::LoadList(std::string_view row) {
             !JsonFields::Name(entry, "asset", place, true, l.asset, error) ||
             !JsonFields::String(entry, "buyType", place, false, buyType, error, 32)) {
         } else if (buyType != "coin" && buyType != "watchVideo") {
-            error = JsonFields::Path(place, "buyType") + ": \"" + buyType + "\" is not coin or watchVideo";
+            error = JsonFields::Path(place, "buyType") + ": \"" + buyType +
+                    "\" is not coin or watchVideo";
         } else if (!assets.insert(l.asset).second) {
             error = JsonFields::Path(place, "asset") + ": \"" + l.asset + "\" is listed twice";
         }
@@ -141,7 +143,8 @@ std::vector<ItemShopSO::Listed> ItemShopSO::LoadList(std::string_view row) {
         // A broken item file is reported by the loader; the item keeps its slot.
         l.item = engine::Resources::Load<ItemShopSO>(l.asset);
         if (l.item && !ids.insert(l.item->idItem).second) {
-            report(place + ": item \"" + l.asset + "\" (" + kResourceFolder + "/" + l.asset + ".json) has idItem " + std::to_string(l.item->idItem) +
+            report(place + ": item \"" + l.asset + "\" (" + kResourceFolder + "/" + l.asset +
+                   ".json) has idItem " + std::to_string(l.item->idItem) +
                    ", which an earlier item of the row has (it is left out)");
             l.item = nullptr;
         }

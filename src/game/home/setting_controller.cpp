@@ -12,8 +12,8 @@
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
 #include "game/home/game_controller.h"
-#include "game/run/color_symbols.h"
 #include "game/music/hit_notes.h"
+#include "game/run/color_symbols.h"
 #include "game/run/game_manager.h"
 
 namespace {

@@ -50,10 +50,12 @@ std::vector<Meet> Meets(const Chart& chart) {
             case ChartSpawn::Kind::BallGroup: {
                 const engine::Vec3 at[] = {s.a, s.b, s.c};
                 for (int i = 0; i < 3; ++i) {
-                    const std::string name = std::string("the ") + lanes[i] + " ball at x " + Number(at[i].x);
+                    const std::string name =
+                        std::string("the ") + lanes[i] + " ball at x " + Number(at[i].x);
                     if (i == int(own)) {
                         m.hasTarget = true;
-                        m.target = {at[i].x - LevelCheck::kHitReach, at[i].x + LevelCheck::kHitReach};
+                        m.target = {at[i].x - LevelCheck::kHitReach,
+                                    at[i].x + LevelCheck::kHitReach};
                         m.targetName = name;
                     } else {
                         m.others.push_back({{at[i].x, at[i].x}, name});
@@ -64,11 +66,12 @@ std::vector<Meet> Meets(const Chart& chart) {
             case ChartSpawn::Kind::MovingBall: {
                 // Its spawner sets it up to 0.5 to the right, and it swings.
                 const Interval covers{s.x - s.sway, s.x + 0.5f + s.sway};
-                const std::string name = std::string("the moving ") + Chart::ColourName(s.colour) + " ball at x " +
-                                         Number(s.x);
+                const std::string name = std::string("the moving ") + Chart::ColourName(s.colour) +
+                                         " ball at x " + Number(s.x);
                 if (s.colour == own) {
                     m.hasTarget = true;
-                    m.target = {s.x + 0.25f - LevelCheck::kHitReach, s.x + 0.25f + LevelCheck::kHitReach};
+                    m.target = {s.x + 0.25f - LevelCheck::kHitReach,
+                                s.x + 0.25f + LevelCheck::kHitReach};
                     m.targetName = name;
                 } else {
                     m.others.push_back({covers, name});
@@ -93,14 +96,15 @@ std::vector<Meet> Meets(const Chart& chart) {
                 }
                 if (s.colour != own)
                     for (const engine::Vec3& b : {s.a, s.b})
-                        m.others.push_back({{s.x + b.x, s.x + b.x}, std::string("the ") +
-                                                                         Chart::ColourName(s.colour) +
-                                                                         " holder ball at x " + Number(s.x + b.x)});
+                        m.others.push_back({{s.x + b.x, s.x + b.x},
+                                            std::string("the ") + Chart::ColourName(s.colour) +
+                                                " holder ball at x " + Number(s.x + b.x)});
                 break;
         }
         if (m.hasTarget || !m.others.empty()) out.push_back(std::move(m));
     }
-    std::stable_sort(out.begin(), out.end(), [](const Meet& a, const Meet& b) { return a.z < b.z; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Meet& a, const Meet& b) { return a.z < b.z; });
     return out;
 }
 
@@ -220,13 +224,18 @@ std::string LevelCheck::Fault::Describe(const std::string& chart) const {
 std::vector<LevelCheck::Fault> LevelCheck::Check(const Chart& chart) {
     std::vector<Fault> faults;
     const Timeline road = Walk(chart);
-    auto fault = [&](float z, std::string reason) { faults.push_back({road.TimeAt(z), z, std::move(reason)}); };
+    auto fault = [&](float z, std::string reason) {
+        faults.push_back({road.TimeAt(z), z, std::move(reason)});
+    };
 
     auto inRange = [&](float z, float x, const char* what) {
-        if (x < kLeft || x > kRight) fault(z, std::string(what) + " at x " + Number(x) + " is outside the steering range -4 .. 4.4");
+        if (x < kLeft || x > kRight)
+            fault(z, std::string(what) + " at x " + Number(x) +
+                         " is outside the steering range -4 .. 4.4");
     };
     for (const ChartSpawn& s : chart.spawns) {
-        if (s.z < 0.f || s.z >= chart.finish) fault(s.z, "content past the finish (" + Number(chart.finish) + ")");
+        if (s.z < 0.f || s.z >= chart.finish)
+            fault(s.z, "content past the finish (" + Number(chart.finish) + ")");
         switch (s.kind) {
             case ChartSpawn::Kind::BallGroup:
                 for (const engine::Vec3& b : {s.a, s.b, s.c}) inRange(s.z, b.x, "a ball");
@@ -239,12 +248,15 @@ std::vector<LevelCheck::Fault> LevelCheck::Check(const Chart& chart) {
                 inRange(s.z, s.x, "a coin");
                 break;
             case ChartSpawn::Kind::CoinHolder:
-                for (const engine::Vec3& b : {s.a, s.b, s.c}) inRange(s.z, s.x + b.x, "a coin holder's ball or coin");
+                for (const engine::Vec3& b : {s.a, s.b, s.c})
+                    inRange(s.z, s.x + b.x, "a coin holder's ball or coin");
                 break;
         }
     }
     for (const Timeline::Piece& p : road.pieces)
-        if (p.speed <= 0 && p.z < chart.finish) fault(p.z, "the speed drops to " + std::to_string(p.speed) + ": the finish is never reached");
+        if (p.speed <= 0 && p.z < chart.finish)
+            fault(p.z, "the speed drops to " + std::to_string(p.speed) +
+                           ": the finish is never reached");
     if (!(chart.finish > 0.f)) fault(0.f, "the finish is not ahead of the start");
     for (float star : chart.stars)
         if (star <= 0.f || star >= chart.finish) fault(star, "a star point past the finish");
@@ -267,11 +279,14 @@ std::vector<LevelCheck::Fault> LevelCheck::Check(const Chart& chart) {
         if (next.empty()) {
             std::string reason;
             if (allowed.empty()) {
-                reason = m.hasTarget ? m.targetName + " cannot be taken clear of " : std::string("no lane is free of ");
-                for (size_t i = 0; i < m.others.size(); ++i) reason += (i ? " and " : "") + m.others[i].second;
+                reason = m.hasTarget ? m.targetName + " cannot be taken clear of "
+                                     : std::string("no lane is free of ");
+                for (size_t i = 0; i < m.others.size(); ++i)
+                    reason += (i ? " and " : "") + m.others[i].second;
             } else {
-                reason = "the ball cannot get from x " + Describe(can) + " to x " + Describe(allowed) + " in " +
-                         Number(t - lastTime) + " s" + (m.hasTarget ? " (for " + m.targetName + ")" : "");
+                reason = "the ball cannot get from x " + Describe(can) + " to x " +
+                         Describe(allowed) + " in " + Number(t - lastTime) + " s" +
+                         (m.hasTarget ? " (for " + m.targetName + ")" : "");
             }
             fault(m.z, reason);
             // Go on from anywhere allowed, so one fault does not hide the next.
@@ -280,7 +295,8 @@ std::vector<LevelCheck::Fault> LevelCheck::Check(const Chart& chart) {
         can = std::move(next);
         lastTime = t;
     }
-    std::stable_sort(faults.begin(), faults.end(), [](const Fault& a, const Fault& b) { return a.z < b.z; });
+    std::stable_sort(faults.begin(), faults.end(),
+                     [](const Fault& a, const Fault& b) { return a.z < b.z; });
     return faults;
 }
 
@@ -329,6 +345,7 @@ std::vector<std::string> LevelCheck::Problems(const Chart& chart) {
     for (const Fault& f : Check(chart)) out.push_back(f.Describe(chart.name));
     for (Idle idle : {Idle::LeftEdge, Idle::RightEdge, Idle::Centre, Idle::NoInput})
         if (IdleWins(chart, idle))
-            out.push_back(chart.name + ": " + IdleName(idle) + " wins the level: no ball of another colour stands in that lane");
+            out.push_back(chart.name + ": " + IdleName(idle) +
+                          " wins the level: no ball of another colour stands in that lane");
     return out;
 }

@@ -60,9 +60,9 @@ class LevelCheck {
 
     struct Timeline {
         struct Piece {
-            float z;       // from here
-            double time;   // the run time at z
-            int speed;     // the speed from here on
+            float z;      // from here
+            double time;  // the run time at z
+            int speed;    // the speed from here on
         };
         std::vector<Piece> pieces;
         // Run time at which the ball is at z.

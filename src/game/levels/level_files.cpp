@@ -30,27 +30,30 @@ std::string Pos(const engine::Vec3& p, float baseX = 0.f) {
     return "[" + Num(p.x) + ", " + Num(p.y) + ", " + Num(p.z) + "]";
 }
 
-std::string Quote(const std::string& s) { return nlohmann::json(s).dump(); }
+std::string Quote(const std::string& s) {
+    return nlohmann::json(s).dump();
+}
 
 std::string SpawnLine(const ChartSpawn& s) {
     std::string o;
     switch (s.kind) {
         case ChartSpawn::Kind::BallGroup:
-            o = "{\"kind\": \"balls\", \"z\": " + Num(s.z) + ", \"red\": " + Pos(s.a) + ", \"blue\": " + Pos(s.b) +
-                ", \"yellow\": " + Pos(s.c);
+            o = "{\"kind\": \"balls\", \"z\": " + Num(s.z) + ", \"red\": " + Pos(s.a) +
+                ", \"blue\": " + Pos(s.b) + ", \"yellow\": " + Pos(s.c);
             break;
         case ChartSpawn::Kind::MovingBall:
-            o = "{\"kind\": \"movingBall\", \"z\": " + Num(s.z) + ", \"x\": " + Num(s.x) + ", \"color\": " +
-                Quote(Chart::ColourName(s.colour)) + ", \"missText\": " + (s.missText ? "true" : "false");
+            o = "{\"kind\": \"movingBall\", \"z\": " + Num(s.z) + ", \"x\": " + Num(s.x) +
+                ", \"color\": " + Quote(Chart::ColourName(s.colour)) +
+                ", \"missText\": " + (s.missText ? "true" : "false");
             if (s.sway > 0.f) o += ", \"sway\": " + Num(s.sway);
             break;
         case ChartSpawn::Kind::Coin:
             o = "{\"kind\": \"coin\", \"z\": " + Num(s.z) + ", \"x\": " + Num(s.x);
             break;
         case ChartSpawn::Kind::CoinHolder:
-            o = "{\"kind\": \"coinHolder\", \"z\": " + Num(s.z) + ", \"x\": " + Num(s.x) + ", \"color\": " +
-                Quote(Chart::ColourName(s.colour)) + ", \"ball1\": " + Pos(s.a) + ", \"ball2\": " + Pos(s.b) +
-                ", \"coin\": " + Pos(s.c);
+            o = "{\"kind\": \"coinHolder\", \"z\": " + Num(s.z) + ", \"x\": " + Num(s.x) +
+                ", \"color\": " + Quote(Chart::ColourName(s.colour)) + ", \"ball1\": " + Pos(s.a) +
+                ", \"ball2\": " + Pos(s.b) + ", \"coin\": " + Pos(s.c);
             break;
     }
     if (s.hasSpeed) o += ", \"speed\": " + std::to_string(s.speed);
@@ -80,7 +83,8 @@ std::string LevelFiles::Text(const Chart& c) {
     o += "  \"speed\": " + std::to_string(c.speed) + ",\n";
     o += "  \"startColor\": " + Quote(Chart::ColourName(c.startColour)) + ",\n";
     o += "  \"spawns\": [\n";
-    for (size_t i = 0; i < c.spawns.size(); ++i) o += "    " + SpawnLine(c.spawns[i]) + (i + 1 < c.spawns.size() ? ",\n" : "\n");
+    for (size_t i = 0; i < c.spawns.size(); ++i)
+        o += "    " + SpawnLine(c.spawns[i]) + (i + 1 < c.spawns.size() ? ",\n" : "\n");
     o += "  ],\n  \"planes\": [\n";
     for (size_t i = 0; i < c.planes.size(); ++i) {
         const ChartPlane& p = c.planes[i];
@@ -90,14 +94,16 @@ std::string LevelFiles::Text(const Chart& c) {
     }
     o += "  ],\n  \"speedPads\": [";
     for (size_t i = 0; i < c.speedPads.size(); ++i)
-        o += std::string(i ? ", " : "") + "{\"z\": " + Num(c.speedPads[i].z) + ", \"speed\": " +
-             std::to_string(c.speedPads[i].speed) + "}";
+        o += std::string(i ? ", " : "") + "{\"z\": " + Num(c.speedPads[i].z) +
+             ", \"speed\": " + std::to_string(c.speedPads[i].speed) + "}";
     o += "],\n";
-    o += "  \"stars\": [" + Num(c.stars[0]) + ", " + Num(c.stars[1]) + ", " + Num(c.stars[2]) + "],\n";
+    o += "  \"stars\": [" + Num(c.stars[0]) + ", " + Num(c.stars[1]) + ", " + Num(c.stars[2]) +
+         "],\n";
     o += "  \"finish\": " + Num(c.finish) + ",\n";
     const ChartScenery& s = c.scenery;
-    o += "  \"scenery\": {\"roadEvery\": " + Num(s.roadEvery) + ", \"snow\": " + List(s.snow) + ", \"ships\": " +
-         List(s.ships) + ", \"portals\": " + List(s.portals) + ", \"swoops\": " + List(s.swoops) +
+    o += "  \"scenery\": {\"roadEvery\": " + Num(s.roadEvery) + ", \"snow\": " + List(s.snow) +
+         ", \"ships\": " + List(s.ships) + ", \"portals\": " + List(s.portals) +
+         ", \"swoops\": " + List(s.swoops) +
          ", \"fireworks\": " + (s.fireworks ? "true" : "false") + "}\n}\n";
     return o;
 }
@@ -106,8 +112,8 @@ std::string LevelFiles::Text(const Chart& c) {
 // of eighth notes) with no sections of their own: the map cuts them into
 // eight-bar phrases whose energy rises and falls (quiet, lively, loud,
 // middling), so that each phrase gets its own pace and colour.
-std::optional<music::MusicMap> LevelFiles::SongMap(const nlohmann::json& asset, const std::string& where,
-                                                   std::string& error) {
+std::optional<music::MusicMap> LevelFiles::SongMap(const nlohmann::json& asset,
+                                                   const std::string& where, std::string& error) {
     auto song = asset.find("song");
     if (song == asset.end() || !song->is_object()) {
         error = where + ": song: missing (the song's score)";
@@ -121,7 +127,8 @@ std::optional<music::MusicMap> LevelFiles::SongMap(const nlohmann::json& asset, 
     return music::MapOf(*score);
 }
 
-bool LevelFiles::Make(std::vector<File>& out, std::string& error, std::vector<std::string>* summary) {
+bool LevelFiles::Make(std::vector<File>& out, std::string& error,
+                      std::vector<std::string>* summary) {
     std::optional<nlohmann::json> index = engine::Resources::ReadJson("songs/index.json", error);
     if (!index) return false;
     const char* const binding[] = {"Blue", "Red", "Yellow"};
@@ -163,12 +170,14 @@ bool LevelFiles::Make(std::vector<File>& out, std::string& error, std::vector<st
                 movers += s.kind == ChartSpawn::Kind::MovingBall;
             }
             std::string speeds;
-            for (const ChartPlane& p : chart.planes) speeds += (speeds.empty() ? "" : " ") + std::to_string(p.speed);
-            summary->push_back(asset + ": " + std::to_string(groups) + " groups, " + std::to_string(coins) +
-                               " coins, " + std::to_string(movers) + " moving balls, " +
-                               std::to_string(chart.planes.size()) + " planes (speeds " + speeds + "), " +
-                               Num(LevelCheck::Walk(chart).TimeAt(chart.finish)) + " s to the finish of a " +
-                               Num(map->length) + " s song");
+            for (const ChartPlane& p : chart.planes)
+                speeds += (speeds.empty() ? "" : " ") + std::to_string(p.speed);
+            summary->push_back(asset + ": " + std::to_string(groups) + " groups, " +
+                               std::to_string(coins) + " coins, " + std::to_string(movers) +
+                               " moving balls, " + std::to_string(chart.planes.size()) +
+                               " planes (speeds " + speeds + "), " +
+                               Num(LevelCheck::Walk(chart).TimeAt(chart.finish)) +
+                               " s to the finish of a " + Num(map->length) + " s song");
         }
     }
     std::string list = "{\"songs\": [";

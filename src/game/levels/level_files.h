@@ -33,11 +33,12 @@ class LevelFiles {
     static constexpr const char* kHandMadeChart = "test";
 
     // Every file, or false with `error` set. `summary` gets one line a level.
-    static bool Make(std::vector<File>& out, std::string& error, std::vector<std::string>* summary = nullptr);
+    static bool Make(std::vector<File>& out, std::string& error,
+                     std::vector<std::string>* summary = nullptr);
     // The chart as a file.
     static std::string Text(const Chart& chart);
     // Where the song's music falls, from its asset's "song" object. `where`
     // names the file in an error.
-    static std::optional<music::MusicMap> SongMap(const nlohmann::json& asset, const std::string& where,
-                                                  std::string& error);
+    static std::optional<music::MusicMap> SongMap(const nlohmann::json& asset,
+                                                  const std::string& where, std::string& error);
 };

@@ -14,18 +14,32 @@ using music::MusicOnset;
 
 // Ball group layouts: (red, blue, yellow) lanes, every two 3 units apart or more.
 constexpr std::array<std::array<float, 3>, 18> kLayouts{{
-    {-3.f, 0.f, 3.f}, {0.f, 3.f, -3.f}, {3.f, -3.f, 0.f},
-    {-3.f, 3.f, 0.f}, {0.f, -3.f, 3.f}, {3.f, 0.f, -3.f},
-    {-3.5f, -0.5f, 2.5f}, {2.5f, -3.5f, -0.5f}, {-0.5f, 2.5f, -3.5f},
-    {-2.5f, 0.5f, 3.5f}, {3.5f, -2.5f, 0.5f}, {0.5f, 3.5f, -2.5f},
-    {-2.f, 1.f, 4.f}, {4.f, -2.f, 1.f}, {1.f, 4.f, -2.f},
-    {-3.5f, 0.f, 4.f}, {4.f, -3.5f, 0.f}, {0.f, 4.f, -3.5f},
+    {-3.f, 0.f, 3.f},
+    {0.f, 3.f, -3.f},
+    {3.f, -3.f, 0.f},
+    {-3.f, 3.f, 0.f},
+    {0.f, -3.f, 3.f},
+    {3.f, 0.f, -3.f},
+    {-3.5f, -0.5f, 2.5f},
+    {2.5f, -3.5f, -0.5f},
+    {-0.5f, 2.5f, -3.5f},
+    {-2.5f, 0.5f, 3.5f},
+    {3.5f, -2.5f, 0.5f},
+    {0.5f, 3.5f, -2.5f},
+    {-2.f, 1.f, 4.f},
+    {4.f, -2.f, 1.f},
+    {1.f, 4.f, -2.f},
+    {-3.5f, 0.f, 4.f},
+    {4.f, -3.5f, 0.f},
+    {0.f, 4.f, -3.5f},
 }};
 
 // A still ball at an edge or in the middle meets a ball this close.
 constexpr float kIdleNear = 0.7f;
 
-float R2(double v) { return float(std::round(v * 100.0) / 100.0); }
+float R2(double v) {
+    return float(std::round(v * 100.0) / 100.0);
+}
 
 ChartColour Other(ChartColour c, uint64_t pick) {
     const int k = 1 + int(pick % 2);
@@ -34,7 +48,8 @@ ChartColour Other(ChartColour c, uint64_t pick) {
 
 class Builder {
   public:
-    Builder(const music::MusicMap& map, const LevelPlan& plan) : map_(map), plan_(plan), state_(plan.seed | 1) {
+    Builder(const music::MusicMap& map, const LevelPlan& plan)
+        : map_(map), plan_(plan), state_(plan.seed | 1) {
         pieces_.push_back({0.0, 0.0, plan.speed});
         own_ = plan.startColour;
     }
@@ -56,9 +71,11 @@ class Builder {
         bool burstDone = plan_.place == 0;
         for (size_t i = 0; i < sections.size(); ++i) {
             const music::MusicSection& s = sections[i];
-            const int speed = LevelGenerator::SectionSpeed(plan_, s.energy, sections.front().energy);
+            const int speed =
+                LevelGenerator::SectionSpeed(plan_, s.energy, sections.front().energy);
             double from = std::max(2.0, s.start);
-            if (i > 0 && s.start - last_ > 0.4 && s.start + LevelGenerator::kPlaneQuiet + map_.beat < endOfContent) {
+            if (i > 0 && s.start - last_ > 0.4 &&
+                s.start + LevelGenerator::kPlaneQuiet + map_.beat < endOfContent) {
                 Plane(s.start, speed);
                 from = s.start + LevelGenerator::kPlaneQuiet;
             }
@@ -105,7 +122,8 @@ class Builder {
     // Sections as the map has them; a map without any is one section.
     std::vector<music::MusicSection> Sections() const {
         if (!map_.sections.empty()) return map_.sections;
-        return {music::MusicSection{"song", 0.0, map_.length, int(map_.length / (4.0 * map_.beat)), 0.6f}};
+        return {music::MusicSection{"song", 0.0, map_.length, int(map_.length / (4.0 * map_.beat)),
+                                    0.6f}};
     }
 
     void Plane(double t, int speed) {
@@ -139,7 +157,8 @@ class Builder {
         if (!coveredLeft_ || !coveredRight_ || !coveredCentre_) {
             std::vector<const std::array<float, 3>*> useful;
             for (const auto* l : pick)
-                if (Covers(*l, own, !coveredLeft_, !coveredRight_, !coveredCentre_)) useful.push_back(l);
+                if (Covers(*l, own, !coveredLeft_, !coveredRight_, !coveredCentre_))
+                    useful.push_back(l);
             if (!useful.empty()) pick = useful;
         }
         const std::array<float, 3>& l = *pick[Next() % pick.size()];
@@ -202,14 +221,16 @@ class Builder {
         const double beat = map_.beat;
         const float energy = std::clamp(s.energy, 0.f, 1.f);
         const bool quiet = energy < 0.45f;
-        const double gap = std::max(0.3, beat * (2.0 - 1.2 * double(energy)) * (1.0 - 0.05 * double(plan_.place)));
+        const double gap =
+            std::max(0.3, beat * (2.0 - 1.2 * double(energy)) * (1.0 - 0.05 * double(plan_.place)));
         // The lead's range in this section, for the coins' lanes.
         int low = std::numeric_limits<int>::max(), high = std::numeric_limits<int>::min();
         std::vector<const MusicOnset*> in;
         for (const MusicOnset& o : map_.onsets)
             if (o.time >= from && o.time < to) {
                 in.push_back(&o);
-                if (o.kind == MusicOnset::Lead) low = std::min(low, o.pitch), high = std::max(high, o.pitch);
+                if (o.kind == MusicOnset::Lead)
+                    low = std::min(low, o.pitch), high = std::max(high, o.pitch);
             }
         for (size_t i = 0; i < in.size(); ++i) {
             const MusicOnset& o = *in[i];
@@ -239,9 +260,10 @@ class Builder {
                 Coin(t, R2(std::clamp(-3.f + 6.f * float(o.pitch - low) / span, -3.f, 3.f)));
                 continue;
             }
-            const bool strong = (o.kind == MusicOnset::Kick || o.kind == MusicOnset::Snare) ? o.strength >= 0.35f
-                                : o.kind == MusicOnset::Lead                               ? o.strength >= 0.3f
-                                                                                           : false;
+            const bool strong = (o.kind == MusicOnset::Kick || o.kind == MusicOnset::Snare)
+                                    ? o.strength >= 0.35f
+                                : o.kind == MusicOnset::Lead ? o.strength >= 0.3f
+                                                             : false;
             if (!strong || since < (quiet ? 2.0 * beat : gap)) continue;
             // A fast lead run: a quick pair, the own ball in one lane for both.
             if (!quiet && o.kind == MusicOnset::Lead) {
@@ -251,7 +273,8 @@ class Builder {
                         next = in[j];
                         break;
                     }
-                if (next && next->time - t <= 0.55 * beat && next->time - t >= 0.12 && next->time < to) {
+                if (next && next->time - t <= 0.55 * beat && next->time - t >= 0.12 &&
+                    next->time < to) {
                     Group(t, false);
                     Group(next->time, true);
                     while (i + 1 < in.size() && in[i + 1]->time <= next->time) ++i;

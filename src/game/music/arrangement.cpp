@@ -17,7 +17,8 @@ class Builder {
     explicit Builder(const Score& score) : score_(score) {}
 
     // The track for `name`, made from `preset` the first time.
-    engine::MixTrack& Track(const std::string& name, const Preset& preset, MusicOnset::Kind kind, bool mapped) {
+    engine::MixTrack& Track(const std::string& name, const Preset& preset, MusicOnset::Kind kind,
+                            bool mapped) {
         for (ArrangedTrack& t : tracks_)
             if (t.name == name) return t.mix;
         ArrangedTrack t;
@@ -54,7 +55,8 @@ class Builder {
             const RhythmStep& r = rhythm[size_t(s) % rhythm.size()];
             if (r.kind != RhythmStep::Hit) continue;
             int length = 1;
-            while (s + length < steps && rhythm[size_t(s + length) % rhythm.size()].kind == RhythmStep::Hold)
+            while (s + length < steps &&
+                   rhythm[size_t(s + length) % rhythm.size()].kind == RhythmStep::Hold)
                 ++length;
             hit(s, length, r.velocity);
         }
@@ -92,8 +94,9 @@ class Builder {
     }
 
     void Bass(const Section& sec, const VoicePattern& v, long first, float scale) {
-        engine::MixTrack& track = Track("bass:" + v.preset, *InstrumentPresets::Find(v.preset, PresetPart::Bass),
-                                        MusicOnset::Bass, true);
+        engine::MixTrack& track =
+            Track("bass:" + v.preset, *InstrumentPresets::Find(v.preset, PresetPart::Bass),
+                  MusicOnset::Bass, true);
         int count = 0;
         Hits(v.rhythm, sec.bars, [&](int s, int length, float vel) {
             const int d = ChordAt(sec, s);
@@ -103,13 +106,15 @@ class Builder {
             if (v.notes == "octave") degree = d + (i % 2 ? 7 : 0);
             static constexpr int kWalk[] = {0, 2, 4, 2};
             if (v.notes == "walk") degree = d + kWalk[i % 4];
-            Add(track, first + s, length, float(score_.Pitch(degree, v.octave)), 0.f, vel * v.volume * scale);
+            Add(track, first + s, length, float(score_.Pitch(degree, v.octave)), 0.f,
+                vel * v.volume * scale);
         });
     }
 
     void Pad(const Section& sec, const VoicePattern& v, long first, float scale) {
-        engine::MixTrack& track = Track("pad:" + v.preset, *InstrumentPresets::Find(v.preset, PresetPart::Pad),
-                                        MusicOnset::Chord, true);
+        engine::MixTrack& track =
+            Track("pad:" + v.preset, *InstrumentPresets::Find(v.preset, PresetPart::Pad),
+                  MusicOnset::Chord, true);
         std::vector<int> shape{0, 2, 4};
         if (v.notes == "seventh") shape = {0, 2, 4, 6};
         if (v.notes == "power") shape = {0, 4, 7};
@@ -123,8 +128,9 @@ class Builder {
     }
 
     void Arp(const Section& sec, const VoicePattern& v, long first, float scale, uint32_t salt) {
-        engine::MixTrack& track = Track("arp:" + v.preset, *InstrumentPresets::Find(v.preset, PresetPart::Arp),
-                                        MusicOnset::Chord, false);
+        engine::MixTrack& track =
+            Track("arp:" + v.preset, *InstrumentPresets::Find(v.preset, PresetPart::Arp),
+                  MusicOnset::Chord, false);
         static constexpr int kTones[] = {0, 2, 4, 7, 9, 11};
         static constexpr int kUpDown[] = {0, 1, 2, 3, 4, 5, 4, 3, 2, 1};
         int count = 0;
@@ -138,14 +144,15 @@ class Builder {
                 h ^= h >> 15;
                 tone = kTones[h % 6];
             }
-            Add(track, first + s, length, float(score_.Pitch(ChordAt(sec, s) + tone, v.octave)), 0.f,
-                vel * v.volume * scale);
+            Add(track, first + s, length, float(score_.Pitch(ChordAt(sec, s) + tone, v.octave)),
+                0.f, vel * v.volume * scale);
         });
     }
 
     void Lead(const Section& sec, const LeadPattern& l, long first, float scale) {
-        engine::MixTrack& track = Track("lead:" + l.preset, *InstrumentPresets::Find(l.preset, PresetPart::Lead),
-                                        MusicOnset::Lead, true);
+        engine::MixTrack& track =
+            Track("lead:" + l.preset, *InstrumentPresets::Find(l.preset, PresetPart::Lead),
+                  MusicOnset::Lead, true);
         const long end = long(sec.bars) * kStepsPerBar;
         long at = 0;
         for (size_t item = 0; at < end; ++item) {
@@ -166,8 +173,8 @@ class Builder {
                 const MotifNote& n = m.notes[k];
                 if (at + n.step >= end) break;
                 const long length = std::min<long>(n.length, end - at - n.step);
-                Add(track, first + at + n.step, length, float(score_.Pitch(degrees[k], l.octave + p.octave)),
-                    0.f, l.volume * scale);
+                Add(track, first + at + n.step, length,
+                    float(score_.Pitch(degrees[k], l.octave + p.octave)), 0.f, l.volume * scale);
             }
             // A motif takes whole bars.
             at += long((m.steps + kStepsPerBar - 1) / kStepsPerBar) * kStepsPerBar;

@@ -46,7 +46,8 @@ engine::AudioClipPtr Mix(const char* name, float peak, const std::vector<Layer>&
     clip->channels = 1;
     uint32_t seed = 1;
     for (const Layer& layer : layers)
-        for (const Note& n : layer.notes) engine::Synth::MixNote(clip->samples, clip->sampleRate, n, layer.instrument, seed++);
+        for (const Note& n : layer.notes)
+            engine::Synth::MixNote(clip->samples, clip->sampleRate, n, layer.instrument, seed++);
     engine::Synth::Normalise(*clip, peak);
     return clip;
 }
@@ -57,7 +58,8 @@ engine::AudioClipPtr Click(const char* name, float hz, float sweep) {
                           .sweepSemitones = sweep,
                           .sweepSeconds = 0.03f};
     const Instrument breath{.wave = Waveform::Noise, .envelope = {0.001f, 0.012f, 0.f, 0.004f}};
-    return Mix(name, 0.45f, {{blip, {AtHz(0.f, hz, 0.036f)}}, {breath, {AtHz(0.f, 2500.f, 0.013f, 0.25f)}}});
+    return Mix(name, 0.45f,
+               {{blip, {AtHz(0.f, hz, 0.036f)}}, {breath, {AtHz(0.f, 2500.f, 0.013f, 0.25f)}}});
 }
 
 engine::AudioClipPtr Crash() {
@@ -76,7 +78,9 @@ engine::AudioClipPtr Crash() {
                            .sweepSemitones = -24.f,
                            .sweepSeconds = 0.45f};
     return Mix("crash", 0.85f,
-               {{body, {At(0.f, 43.f, 0.5f)}}, {grit, {At(0.f, 31.f, 0.25f)}}, {burst, {AtHz(0.f, 2000.f, 0.45f, 0.8f)}}});
+               {{body, {At(0.f, 43.f, 0.5f)}},
+                {grit, {At(0.f, 31.f, 0.25f)}},
+                {burst, {AtHz(0.f, 2000.f, 0.45f, 0.8f)}}});
 }
 
 engine::AudioClipPtr Chime() {
@@ -85,7 +89,10 @@ engine::AudioClipPtr Chime() {
                           .partialRatio = 3.f,
                           .partialGain = 0.2f};
     // E6, B6, E7: a fifth and an octave, quick, each ringing over the next.
-    return Mix("chime", 0.8f, {{bell, {At(0.f, 88.f, 0.45f), At(0.06f, 95.f, 0.42f, 0.8f), At(0.12f, 100.f, 0.4f, 0.7f)}}});
+    return Mix(
+        "chime", 0.8f,
+        {{bell,
+          {At(0.f, 88.f, 0.45f), At(0.06f, 95.f, 0.42f, 0.8f), At(0.12f, 100.f, 0.4f, 0.7f)}}});
 }
 
 engine::AudioClipPtr Whoosh(const char* name, float seconds, float fromHz) {
@@ -97,7 +104,9 @@ engine::AudioClipPtr Whoosh(const char* name, float seconds, float fromHz) {
                           .envelope = {seconds * 0.6f, seconds * 0.4f, 0.f, 0.04f},
                           .sweepSemitones = 19.f,
                           .sweepSeconds = seconds};
-    return Mix(name, 0.7f, {{air, {AtHz(0.f, fromHz, seconds)}}, {tone, {AtHz(0.f, fromHz * 1.2f, seconds, 0.2f)}}});
+    return Mix(
+        name, 0.7f,
+        {{air, {AtHz(0.f, fromHz, seconds)}}, {tone, {AtHz(0.f, fromHz * 1.2f, seconds, 0.2f)}}});
 }
 
 engine::AudioClipPtr Fanfare() {
@@ -114,7 +123,8 @@ engine::AudioClipPtr Fanfare() {
         low.push_back(At(0.11f * float(i), run[i] - 12.f, 0.09f, 0.5f));
     }
     // The arrival: a C major chord held under the top C.
-    for (float p : {72.f, 76.f, 79.f, 84.f}) top.push_back(At(0.44f, p, 0.5f, p == 84.f ? 1.f : 0.55f));
+    for (float p : {72.f, 76.f, 79.f, 84.f})
+        top.push_back(At(0.44f, p, 0.5f, p == 84.f ? 1.f : 0.55f));
     low.push_back(At(0.44f, 48.f, 0.5f, 0.6f));
     return Mix("fanfare", 0.85f, {{brass, top}, {body, low}});
 }
@@ -136,16 +146,25 @@ int GameEffects::Number(std::string_view name) {
 
 engine::AudioClipPtr GameEffects::Make(int number) {
     switch (number) {
-        case 0: return Click("tap", 1000.f, -3.f);
-        case 1: return Crash();
-        case 2: return Chime();
-        case 3: return Whoosh("rise", 0.55f, 250.f);
-        case 4: return Click("open", 1100.f, 4.f);
-        case 5: return Whoosh("rush", 0.25f, 500.f);
-        case 6: return Click("close", 900.f, -6.f);
-        case 7: return Fanfare();
+        case 0:
+            return Click("tap", 1000.f, -3.f);
+        case 1:
+            return Crash();
+        case 2:
+            return Chime();
+        case 3:
+            return Whoosh("rise", 0.55f, 250.f);
+        case 4:
+            return Click("open", 1100.f, 4.f);
+        case 5:
+            return Whoosh("rush", 0.25f, 500.f);
+        case 6:
+            return Click("close", 900.f, -6.f);
+        case 7:
+            return Fanfare();
         default:
-            engine::Log::Error("There is no effect clip " + std::to_string(number) + "; the game's effects are numbered 0 to " +
+            engine::Log::Error("There is no effect clip " + std::to_string(number) +
+                               "; the game's effects are numbered 0 to " +
                                std::to_string(kCount - 1));
             return nullptr;
     }

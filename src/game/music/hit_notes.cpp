@@ -49,8 +49,8 @@ HitNotes::Plan HitNotes::PlanHit(const MusicMap& map, double time, int count) {
         p.pitch = Fold(72);
         return p;
     }
-    const std::array<int, 6> walk{chord->root, chord->third, chord->fifth, chord->root + 12, chord->fifth,
-                                  chord->third};
+    const std::array<int, 6> walk{chord->root,      chord->third, chord->fifth,
+                                  chord->root + 12, chord->fifth, chord->third};
     p.pitch = Fold(walk[size_t(std::max(0, count)) % walk.size()] + 12);
     return p;
 }

@@ -55,8 +55,8 @@ MusicMap MapOf(const Score& score) {
         for (int bar = 0; bar < s.bars; ++bar) {
             const int d = s.chords[size_t(bar) % s.chords.size()];
             const double start = at + bar * score.BarSeconds();
-            map.chords.push_back({start, start + score.BarSeconds(), score.Pitch(d, 4), score.Pitch(d + 2, 4),
-                                  score.Pitch(d + 4, 4)});
+            map.chords.push_back({start, start + score.BarSeconds(), score.Pitch(d, 4),
+                                  score.Pitch(d + 2, 4), score.Pitch(d + 4, 4)});
         }
         at = end;
     }
@@ -72,15 +72,17 @@ MusicMap MapOf(const Score& score) {
             // A chord's three notes are one onset, at its root.
             if (t.kind == MusicOnset::Chord && !map.onsets.empty()) {
                 const MusicOnset& last = map.onsets.back();
-                if (last.kind == MusicOnset::Chord && std::fabs(last.time - o.time) < 1e-6) continue;
+                if (last.kind == MusicOnset::Chord && std::fabs(last.time - o.time) < 1e-6)
+                    continue;
             }
             map.onsets.push_back(o);
         }
     }
-    std::stable_sort(map.onsets.begin(), map.onsets.end(), [](const MusicOnset& a, const MusicOnset& b) {
-        if (a.time != b.time) return a.time < b.time;
-        return a.kind < b.kind;
-    });
+    std::stable_sort(map.onsets.begin(), map.onsets.end(),
+                     [](const MusicOnset& a, const MusicOnset& b) {
+                         if (a.time != b.time) return a.time < b.time;
+                         return a.kind < b.kind;
+                     });
     return map;
 }
 

@@ -98,11 +98,12 @@ bool ReadVoice(const nlohmann::json& j, const std::string& at, PresetPart part,
         !JsonFields::String(j, "preset", at, true, out.preset, error) ||
         !JsonFields::Int(j, "octave", at, false, out.octave, error) ||
         !RhythmField(j, "rhythm", at, true, out.rhythm, error) ||
-        !JsonFields::String(j, "notes", at, false, out.notes, error) || !Volume(j, at, out.volume, error))
+        !JsonFields::String(j, "notes", at, false, out.notes, error) ||
+        !Volume(j, at, out.volume, error))
         return false;
     if (!InstrumentPresets::Find(out.preset, part))
-        return Fail(error, JsonFields::Path(at, "preset") + ": \"" + out.preset + "\" is not one of " +
-                               InstrumentPresets::Names(part));
+        return Fail(error, JsonFields::Path(at, "preset") + ": \"" + out.preset +
+                               "\" is not one of " + InstrumentPresets::Names(part));
     if (out.octave < 0 || out.octave > 8)
         return Fail(error, JsonFields::Path(at, "octave") + ": " + std::to_string(out.octave) +
                                " is outside 0..8");
@@ -110,12 +111,14 @@ bool ReadVoice(const nlohmann::json& j, const std::string& at, PresetPart part,
     if (std::find(choices.begin(), choices.end(), out.notes) == choices.end()) {
         std::string list;
         for (std::string_view c : choices) list += (list.empty() ? "" : ", ") + std::string(c);
-        return Fail(error, JsonFields::Path(at, "notes") + ": \"" + out.notes + "\" is not one of " + list);
+        return Fail(
+            error, JsonFields::Path(at, "notes") + ": \"" + out.notes + "\" is not one of " + list);
     }
     return true;
 }
 
-bool ReadDrums(const nlohmann::json& j, const std::string& at, DrumPattern& out, std::string& error) {
+bool ReadDrums(const nlohmann::json& j, const std::string& at, DrumPattern& out,
+               std::string& error) {
     if (!JsonFields::Object(j, at, {"kit", "kick", "snare", "hat", "open", "volume"}, error) ||
         !JsonFields::String(j, "kit", at, true, out.kit, error) ||
         !RhythmField(j, "kick", at, false, out.kick, error) ||
@@ -133,8 +136,8 @@ bool ReadDrums(const nlohmann::json& j, const std::string& at, DrumPattern& out,
 
 bool ReadPhraseItem(const nlohmann::json& j, const std::string& at, const Score& score,
                     PhraseItem& out, std::string& error) {
-    if (!JsonFields::Object(j, at, {"motif", "rest", "shift", "invert", "reverse", "last", "octave"},
-                            error))
+    if (!JsonFields::Object(
+            j, at, {"motif", "rest", "shift", "invert", "reverse", "last", "octave"}, error))
         return false;
     std::string name;
     int last = 0;
@@ -153,7 +156,8 @@ bool ReadPhraseItem(const nlohmann::json& j, const std::string& at, const Score&
         return Fail(error, JsonFields::Path(at, "rest") + ": " + std::to_string(out.restBars) +
                                " is outside 1..64");
     if (std::abs(out.shift) > 14 || std::abs(out.octave) > 2 || (hasLast && std::abs(last) > 21))
-        return Fail(error, at + ": shift (up to 14), octave (up to 2) or last (up to 21) is too far");
+        return Fail(error,
+                    at + ": shift (up to 14), octave (up to 2) or last (up to 21) is too far");
     if (hasLast) out.last = last;
     if (!name.empty()) {
         for (size_t m = 0; m < score.motifs.size(); ++m)
@@ -169,11 +173,12 @@ bool ReadLead(const nlohmann::json& j, const std::string& at, const Score& score
               std::string& error) {
     if (!JsonFields::Object(j, at, {"preset", "octave", "phrase", "volume"}, error) ||
         !JsonFields::String(j, "preset", at, true, out.preset, error) ||
-        !JsonFields::Int(j, "octave", at, false, out.octave, error) || !Volume(j, at, out.volume, error))
+        !JsonFields::Int(j, "octave", at, false, out.octave, error) ||
+        !Volume(j, at, out.volume, error))
         return false;
     if (!InstrumentPresets::Find(out.preset, PresetPart::Lead))
-        return Fail(error, JsonFields::Path(at, "preset") + ": \"" + out.preset + "\" is not one of " +
-                               InstrumentPresets::Names(PresetPart::Lead));
+        return Fail(error, JsonFields::Path(at, "preset") + ": \"" + out.preset +
+                               "\" is not one of " + InstrumentPresets::Names(PresetPart::Lead));
     if (out.octave < 2 || out.octave > 7)
         return Fail(error, JsonFields::Path(at, "octave") + ": " + std::to_string(out.octave) +
                                " is outside 2..7");
@@ -184,7 +189,8 @@ bool ReadLead(const nlohmann::json& j, const std::string& at, const Score& score
         return Fail(error, place + ": expected a list of motifs and rests");
     for (size_t i = 0; i < phrase->size(); ++i) {
         PhraseItem item;
-        if (!ReadPhraseItem((*phrase)[i], JsonFields::Path(place, i), score, item, error)) return false;
+        if (!ReadPhraseItem((*phrase)[i], JsonFields::Path(place, i), score, item, error))
+            return false;
         out.phrase.push_back(item);
     }
     return true;
@@ -209,12 +215,13 @@ bool ReadChords(const nlohmann::json& j, const std::string& at, std::vector<int>
 
 bool ReadSection(const nlohmann::json& j, const std::string& at, const nlohmann::json* patterns,
                  const Score& score, Section& out, std::string& error) {
-    if (!JsonFields::Object(j, at,
-                            {"name", "bars", "chords", "energy", "drums", "bass", "pad", "lead", "arp"},
-                            error) ||
+    if (!JsonFields::Object(
+            j, at, {"name", "bars", "chords", "energy", "drums", "bass", "pad", "lead", "arp"},
+            error) ||
         !JsonFields::String(j, "name", at, true, out.name, error) ||
         !JsonFields::Int(j, "bars", at, true, out.bars, error) ||
-        !JsonFields::Float(j, "energy", at, true, out.energy, error) || !ReadChords(j, at, out.chords, error))
+        !JsonFields::Float(j, "energy", at, true, out.energy, error) ||
+        !ReadChords(j, at, out.chords, error))
         return false;
     static constexpr std::array<std::string_view, 6> kNames{"intro", "verse", "build",
                                                             "drop",  "break", "outro"};
@@ -231,7 +238,8 @@ bool ReadSection(const nlohmann::json& j, const std::string& at, const nlohmann:
     for (const char* key : {"drums", "bass", "pad", "lead", "arp"}) {
         auto it = j.find(key);
         if (it == j.end()) continue;
-        const nlohmann::json* value = PartValue(*it, patterns, JsonFields::Path(at, key), part, error);
+        const nlohmann::json* value =
+            PartValue(*it, patterns, JsonFields::Path(at, key), part, error);
         if (!value) return false;
         const std::string k = key;
         bool ok = true;
@@ -259,9 +267,13 @@ bool ReadSection(const nlohmann::json& j, const std::string& at, const nlohmann:
 bool ScoreReader::ModeScale(std::string_view mode, std::vector<int>& scale) {
     // The church modes are rotations of the major scale.
     static constexpr std::array<int, 7> kMajor{0, 2, 4, 5, 7, 9, 11};
-    static constexpr std::array<std::pair<std::string_view, int>, 7> kModes{
-        {{"major", 0}, {"dorian", 1}, {"phrygian", 2}, {"lydian", 3}, {"mixolydian", 4}, {"minor", 5},
-         {"locrian", 6}}};
+    static constexpr std::array<std::pair<std::string_view, int>, 7> kModes{{{"major", 0},
+                                                                             {"dorian", 1},
+                                                                             {"phrygian", 2},
+                                                                             {"lydian", 3},
+                                                                             {"mixolydian", 4},
+                                                                             {"minor", 5},
+                                                                             {"locrian", 6}}};
     for (auto [name, rotation] : kModes) {
         if (name != mode) continue;
         scale.clear();
@@ -280,23 +292,31 @@ bool ScoreReader::ModeScale(std::string_view mode, std::vector<int>& scale) {
 
 bool ScoreReader::ReadRhythm(const nlohmann::json& text, std::string_view where, Rhythm& out,
                              std::string& error) {
-    if (!text.is_string()) return Fail(error, std::string(where) + ": expected a rhythm such as \"x..x\"");
+    if (!text.is_string())
+        return Fail(error, std::string(where) + ": expected a rhythm such as \"x..x\"");
     out.clear();
     const std::string s = text.get<std::string>();
     for (char c : s) {
         if (c == ' ' || c == '|') continue;
         RhythmStep step;
         switch (c) {
-            case 'X': step = {RhythmStep::Hit, 1.f}; break;
-            case 'x': step = {RhythmStep::Hit, 0.8f}; break;
-            case 'o': step = {RhythmStep::Hit, 0.45f}; break;
+            case 'X':
+                step = {RhythmStep::Hit, 1.f};
+                break;
+            case 'x':
+                step = {RhythmStep::Hit, 0.8f};
+                break;
+            case 'o':
+                step = {RhythmStep::Hit, 0.45f};
+                break;
             case '-':
                 if (out.empty() || out.back().kind == RhythmStep::Rest)
-                    return Fail(error, std::string(where) + ": '-' at step " + std::to_string(out.size()) +
-                                           " holds no note");
+                    return Fail(error, std::string(where) + ": '-' at step " +
+                                           std::to_string(out.size()) + " holds no note");
                 step = {RhythmStep::Hold, 0.f};
                 break;
-            case '.': break;
+            case '.':
+                break;
             default:
                 return Fail(error, std::string(where) + ": '" + std::string(1, c) + "' at step " +
                                        std::to_string(out.size()) + " is not one of X x o - .");
@@ -317,7 +337,8 @@ bool ScoreReader::ReadMotif(const nlohmann::json& text, std::string_view where, 
     out.notes.clear();
     for (size_t i = 0; i < tokens.size(); ++i) {
         const std::string_view t = tokens[i];
-        const std::string at = std::string(where) + ": \"" + std::string(t) + "\" at step " + std::to_string(i);
+        const std::string at =
+            std::string(where) + ": \"" + std::string(t) + "\" at step " + std::to_string(i);
         if (t == ".") continue;
         if (t == "-") {
             if (out.notes.empty() || out.notes.back().step + out.notes.back().length != int(i))
@@ -338,9 +359,13 @@ bool ScoreReader::ReadMotif(const nlohmann::json& text, std::string_view where, 
         out.notes.push_back({int(i), 1, negative ? -degree : degree});
     }
     if (tokens.empty() || tokens.size() > 8 * kStepsPerBar || tokens.size() % 4 != 0)
-        return Fail(error, std::string(where) + ": a motif is whole beats (a multiple of 4 steps) up to 8 bars; this one has " +
-                               std::to_string(tokens.size()) + " steps");
-    if (out.notes.empty()) return Fail(error, std::string(where) + ": a motif needs at least one note");
+        return Fail(
+            error,
+            std::string(where) +
+                ": a motif is whole beats (a multiple of 4 steps) up to 8 bars; this one has " +
+                std::to_string(tokens.size()) + " steps");
+    if (out.notes.empty())
+        return Fail(error, std::string(where) + ": a motif needs at least one note");
     out.steps = int(tokens.size());
     return true;
 }
@@ -350,9 +375,11 @@ std::optional<Score> ScoreReader::Read(const nlohmann::json& j, std::string_view
     Score score;
     int bars = 0;
     const std::string at(where);
-    if (!JsonFields::Object(j, at, {"bpm", "key", "mode", "swing", "bars", "motifs", "patterns", "sections"},
-                            error) ||
-        !JsonFields::Int(j, "bpm", at, true, score.bpm, error) || !ReadKey(j, at, score.key, error) ||
+    if (!JsonFields::Object(
+            j, at, {"bpm", "key", "mode", "swing", "bars", "motifs", "patterns", "sections"},
+            error) ||
+        !JsonFields::Int(j, "bpm", at, true, score.bpm, error) ||
+        !ReadKey(j, at, score.key, error) ||
         !JsonFields::String(j, "mode", at, true, score.mode, error) ||
         !JsonFields::Float(j, "swing", at, false, score.swing, error) ||
         !JsonFields::Int(j, "bars", at, true, bars, error))
@@ -362,12 +389,15 @@ std::optional<Score> ScoreReader::Read(const nlohmann::json& j, std::string_view
         return std::nullopt;
     };
     if (score.bpm < 60 || score.bpm > 200)
-        return fail(JsonFields::Path(at, "bpm") + ": " + std::to_string(score.bpm) + " is outside 60..200");
+        return fail(JsonFields::Path(at, "bpm") + ": " + std::to_string(score.bpm) +
+                    " is outside 60..200");
     if (!ModeScale(score.mode, score.scale))
         return fail(JsonFields::Path(at, "mode") + ": \"" + score.mode +
-                    "\" is not major, minor, dorian, phrygian, lydian, mixolydian, locrian or harmonicMinor");
+                    "\" is not major, minor, dorian, phrygian, lydian, mixolydian, locrian or "
+                    "harmonicMinor");
     if (!(score.swing >= 0.f && score.swing <= 0.5f))
-        return fail(JsonFields::Path(at, "swing") + ": " + std::to_string(score.swing) + " is outside 0..0.5");
+        return fail(JsonFields::Path(at, "swing") + ": " + std::to_string(score.swing) +
+                    " is outside 0..0.5");
 
     if (auto motifs = j.find("motifs"); motifs != j.end()) {
         const std::string place = JsonFields::Path(at, "motifs");
@@ -375,19 +405,22 @@ std::optional<Score> ScoreReader::Read(const nlohmann::json& j, std::string_view
         for (auto it = motifs->begin(); it != motifs->end(); ++it) {
             Motif m;
             m.name = it.key();
-            if (!ReadMotif(it.value(), JsonFields::Path(place, it.key()), m, error)) return std::nullopt;
+            if (!ReadMotif(it.value(), JsonFields::Path(place, it.key()), m, error))
+                return std::nullopt;
             score.motifs.push_back(std::move(m));
         }
     }
     const nlohmann::json* patterns = nullptr;
     if (auto p = j.find("patterns"); p != j.end()) {
-        if (!p->is_object()) return fail(JsonFields::Path(at, "patterns") + ": expected {name: pattern, ...}");
+        if (!p->is_object())
+            return fail(JsonFields::Path(at, "patterns") + ": expected {name: pattern, ...}");
         patterns = &*p;
     }
     auto sections = j.find("sections");
     const std::string place = JsonFields::Path(at, "sections");
     if (sections == j.end()) return fail(place + ": missing");
-    if (!sections->is_array() || sections->empty()) return fail(place + ": expected a list of sections");
+    if (!sections->is_array() || sections->empty())
+        return fail(place + ": expected a list of sections");
     for (size_t i = 0; i < sections->size(); ++i) {
         Section s;
         if (!ReadSection((*sections)[i], JsonFields::Path(place, i), patterns, score, s, error))
@@ -395,8 +428,8 @@ std::optional<Score> ScoreReader::Read(const nlohmann::json& j, std::string_view
         score.sections.push_back(std::move(s));
     }
     if (bars != score.Bars())
-        return fail(JsonFields::Path(at, "bars") + ": " + std::to_string(bars) + " but the sections add up to " +
-                    std::to_string(score.Bars()));
+        return fail(JsonFields::Path(at, "bars") + ": " + std::to_string(bars) +
+                    " but the sections add up to " + std::to_string(score.Bars()));
     if (score.Seconds() > double(engine::Synth::kMaxSeconds) - 10.0)
         return fail(place + ": the song is longer than the synthesiser renders");
     return score;

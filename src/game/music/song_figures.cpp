@@ -19,12 +19,14 @@ SongFigures SongFigures::Of(const engine::AudioClip& clip, const MusicMap& map) 
         peak = std::max(peak, v);
         squares += v * v;
         if (v >= 0.999) ++f.clipped;
-        if (i >= size_t(channels)) f.largestJump = std::max(f.largestJump, std::fabs(double(s[i]) - s[i - channels]));
+        if (i >= size_t(channels))
+            f.largestJump = std::max(f.largestJump, std::fabs(double(s[i]) - s[i - channels]));
     }
     f.peakDb = Db(peak);
     f.rmsDb = Db(s.empty() ? 0.0 : std::sqrt(squares / double(s.size())));
     for (const MusicSection& sec : map.sections) {
-        const size_t from = std::min(s.size(), size_t(sec.start * clip.sampleRate) * size_t(channels));
+        const size_t from =
+            std::min(s.size(), size_t(sec.start * clip.sampleRate) * size_t(channels));
         const size_t to = std::min(s.size(), size_t(sec.end * clip.sampleRate) * size_t(channels));
         double sum = 0.0;
         for (size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];

@@ -1,10 +1,10 @@
 #include "game/music/song_render.h"
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <set>
-#include <chrono>
 #include <utility>
 #include <vector>
 

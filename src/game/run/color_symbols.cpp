@@ -19,11 +19,14 @@ namespace {
 
 const Vec3 kFacing(0.f, 0.f, -1.f);
 
-MeshVertex At(float x, float y) { return {Vec3(x, y, 0.f), kFacing, Vec2(x + 0.5f, y + 0.5f)}; }
+MeshVertex At(float x, float y) {
+    return {Vec3(x, y, 0.f), kFacing, Vec2(x + 0.5f, y + 0.5f)};
+}
 
 // A triangle (a, b, c) faces the way cross(b - a, c - a) points (mesh.h): in
 // x/y, (bottom left, top left, top right) faces -z.
-void Quad(std::vector<MeshVertex>& v, std::vector<uint16_t>& idx, float x0, float y0, float x1, float y1) {
+void Quad(std::vector<MeshVertex>& v, std::vector<uint16_t>& idx, float x0, float y0, float x1,
+          float y1) {
     const auto base = uint16_t(v.size());
     v.push_back(At(x0, y0));
     v.push_back(At(x0, y1));
@@ -74,9 +77,13 @@ constexpr const char* kLookHex[3] = {"#1C1B33", "#1C1B33", "#1C1B33"};
 
 }  // namespace
 
-bool ColorSymbols::On(const engine::Store& store) { return store.GetInt(kStoreKey, 1) != 0; }
+bool ColorSymbols::On(const engine::Store& store) {
+    return store.GetInt(kStoreKey, 1) != 0;
+}
 
-void ColorSymbols::SetOn(engine::Store& store, bool on) { store.SetInt(kStoreKey, on ? 1 : 0); }
+void ColorSymbols::SetOn(engine::Store& store, bool on) {
+    store.SetInt(kStoreKey, on ? 1 : 0);
+}
 
 engine::MeshPtr ColorSymbols::Shape(int colour) {
     static const engine::MeshPtr shapes[3] = {MakeBar(), MakeRing(), MakeTriangle()};
@@ -99,7 +106,8 @@ int ColorSymbols::IndexOf(std::string_view name) {
 void ColorSymbols::Install(engine::World& world) {
     engine::RenderSettings& settings = world.Service<engine::RenderSettings>();
     bool installed = true;
-    for (int i = 0; i < 3; ++i) installed = installed && settings.FindMark(kColourNames[i]) != nullptr;
+    for (int i = 0; i < 3; ++i)
+        installed = installed && settings.FindMark(kColourNames[i]) != nullptr;
     if (!installed) {
         settings.showMarks = true;
         for (int i = 0; i < 3; ++i) {

@@ -93,8 +93,9 @@ void DragPlayer::OnFirstFrame() {
 
     BallColor = GameData::BallColorData();
     if (!OwnColor(BallColor) && OwnColor(levelColor)) {
-        engine::Log::Warning("DragPlayer: the saved ball colour '" + BallColor + "' is not Red, Blue or Yellow; the level's " +
-                                 levelColor + " is used and stored",
+        engine::Log::Warning("DragPlayer: the saved ball colour '" + BallColor +
+                                 "' is not Red, Blue or Yellow; the level's " + levelColor +
+                                 " is used and stored",
                              this);
         GameData::BallColorData(levelColor);
         BallColor = levelColor;
@@ -160,8 +161,10 @@ void DragPlayer::Steer() {
         d = touch.deltaPosition.x;
     } else {
         // A keyboard steers like a finger sliding at a steady pace.
-        const int way = int(engine::Input::GetKey(engine::Key::Right) || engine::Input::GetKey(engine::Key::D)) -
-                        int(engine::Input::GetKey(engine::Key::Left) || engine::Input::GetKey(engine::Key::A));
+        const int way =
+            int(engine::Input::GetKey(engine::Key::Right) ||
+                engine::Input::GetKey(engine::Key::D)) -
+            int(engine::Input::GetKey(engine::Key::Left) || engine::Input::GetKey(engine::Key::A));
         if (way == 0) return;
         d = float(way) * kKeyScreensPerSecond * float(screenWidth) * engine::Time::DeltaTime();
     }

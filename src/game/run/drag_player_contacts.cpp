@@ -332,7 +332,8 @@ engine::Task DragPlayer::LightStars(int count) {
 
 void DragPlayer::AddRunCoin() {
     GameData::CoinData(SaturatingAdd(GameData::CoinData(), 1));
-    if (Has(gameManager, "gameManager")) gameManager->bonusCoin = SaturatingAdd(gameManager->bonusCoin, 1);
+    if (Has(gameManager, "gameManager"))
+        gameManager->bonusCoin = SaturatingAdd(gameManager->bonusCoin, 1);
     EventDispatcherExtension::PostEvent(*this, EventID::UpdateCoin);
     if (Has(inGameUI, "inGameUI")) inGameUI->ScoreCurrentUpdate();
 }

@@ -29,6 +29,8 @@ void GoHome(GameManager& manager) {
     manager.playTimeCount = SaturatingAdd(manager.playTimeCount, 1);
 }
 
-void PayIntoBalance(int coins) { GameData::CoinData(SaturatingAdd(GameData::CoinData(), coins)); }
+void PayIntoBalance(int coins) {
+    GameData::CoinData(SaturatingAdd(GameData::CoinData(), coins));
+}
 
 }  // namespace end_screen

@@ -120,7 +120,8 @@ engine::Task Movement::SwitchTrailOn() {
     }
 }
 
-void Movement::SpeedChangedOnContact(const engine::Collider& ball, const engine::Collider& touched, int oldSpeed) {
+void Movement::SpeedChangedOnContact(const engine::Collider& ball, const engine::Collider& touched,
+                                     int oldSpeed) {
     if (!moveForward || !gameManager || oldSpeed <= 0 || oldSpeed != lastSpeed_) return;
     const engine::Vec3 step = lastStep_;
     if (step == engine::Vec3(0.f)) return;

@@ -58,7 +58,8 @@ class Movement : public engine::Behaviour {
     // The ball's contact with `touched` changed the run's speed from
     // `oldSpeed`: the part of the last step after the moment they met is
     // travelled again at the new speed.
-    void SpeedChangedOnContact(const engine::Collider& ball, const engine::Collider& touched, int oldSpeed);
+    void SpeedChangedOnContact(const engine::Collider& ball, const engine::Collider& touched,
+                               int oldSpeed);
 
   protected:
     void OnCreate() override;

@@ -16,7 +16,8 @@ void PlayerSymbol::OnLateFrame() {
     engine::MeshRenderer* rend = rend_.Get();
     const DragPlayer* ball = player.Get();
     if (!rend || !ball) return;
-    transform().SetLocalPosition(ball->transform().localPosition() + ColorSymbols::BallSymbolOffset());
+    transform().SetLocalPosition(ball->transform().localPosition() +
+                                 ColorSymbols::BallSymbolOffset());
     const engine::RenderSettings::Mark* mark = settings_->FindMark(ball->BallColor);
     const engine::MeshRenderer* body = ballRend.Get();
     rend->SetEnabled(mark && body && body->enabled() && body->gameObject().activeInHierarchy());

@@ -64,15 +64,18 @@ void Build(engine::Scene& scene) {
     RectTransform& screen = TemplateKit::Backdrop(canvas, "Loading");
     AddImage(screen, engine::ImageShape::Rect, kNight);
     SceneObject& s = screen.gameObject();
-    AddText(TemplateKit::Rect(s, "Name", Vec2(0.5f), Vec2(0.f, 520.f), Vec2(900.f, 160.f)), "Chroma Roll", 120.f);
+    AddText(TemplateKit::Rect(s, "Name", Vec2(0.5f), Vec2(0.f, 520.f), Vec2(900.f, 160.f)),
+            "Chroma Roll", 120.f);
 
-    engine::Image& ring = AddImage(TemplateKit::Rect(s, "Ring", Vec2(0.5f), Vec2(0.f, 100.f), Vec2(360.f)),
-                                   engine::ImageShape::Ring, kGold);
+    engine::Image& ring =
+        AddImage(TemplateKit::Rect(s, "Ring", Vec2(0.5f), Vec2(0.f, 100.f), Vec2(360.f)),
+                 engine::ImageShape::Ring, kGold);
     ring.fillMethod = engine::FillMethod::Radial360;
     ring.fillOrigin = engine::FillOrigin::Top;
     ring.SetFillAmount(0.f);
 
-    RectTransform& barRt = TemplateKit::Rect(s, "Slider", Vec2(0.5f), Vec2(0.f, -250.f), Vec2(800.f, 40.f));
+    RectTransform& barRt =
+        TemplateKit::Rect(s, "Slider", Vec2(0.5f), Vec2(0.f, -250.f), Vec2(800.f, 40.f));
     AddImage(barRt, engine::ImageShape::RoundedRect, kCard);
     engine::Slider& bar = barRt.gameObject().AddComponent<engine::Slider>();
     bar.interactable = false;
@@ -84,8 +87,9 @@ void Build(engine::Scene& scene) {
     loader.loadingScreen = &s;
     loader.loadingImg = &ring;
     loader.slider = &bar;
-    loader.Percent = &AddText(TemplateKit::Rect(s, "Percent", Vec2(0.5f), Vec2(0.f, 100.f), Vec2(300.f, 120.f)),
-                              "0%", 80.f);
+    loader.Percent =
+        &AddText(TemplateKit::Rect(s, "Percent", Vec2(0.5f), Vec2(0.f, 100.f), Vec2(300.f, 120.f)),
+                 "0%", 80.f);
     s.SetActive(false);
 }
 

@@ -16,7 +16,8 @@
 //        "speed": 20, "initialization": false},
 //       {"kind": "movingBall", "z": 90, "x": 0, "color": "Blue", "missText": true, "sway": 1.5},
 //       {"kind": "coin", "z": 100, "x": 1.5, "speed": 71},
-//       {"kind": "coinHolder", "z": 120, "x": 0, "color": "Red", "ball1": -2, "ball2": 2, "coin": 0}
+//       {"kind": "coinHolder", "z": 120, "x": 0, "color": "Red", "ball1": -2, "ball2": 2, "coin":
+//       0}
 //     ],
 //     "planes": [{"z": 150, "color": "Blue", "speed": 15, "text": "Blue!"}],
 //     "speedPads": [{"z": 200, "speed": 15}],

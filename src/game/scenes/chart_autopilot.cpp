@@ -34,7 +34,9 @@ float ChartAutopilot::TargetX(float ballZ, float ballX) const {
 
     std::pair<float, float> forbidden[3];
     int forbiddenCount = 0;
-    auto avoid = [&](float from, float to) { forbidden[forbiddenCount++] = {from - kClearance, to + kClearance}; };
+    auto avoid = [&](float from, float to) {
+        forbidden[forbiddenCount++] = {from - kClearance, to + kClearance};
+    };
     float want = ballX;
     switch (next->kind) {
         case ChartSpawn::Kind::BallGroup: {
@@ -92,10 +94,12 @@ void ChartAutopilot::Drive(engine::World& world, const DragPlayer& player) {
         down_ = true;
         return;
     }
-    const float target = std::clamp(TargetX(player.transform().position().z, player.transform().localPosition().x),
-                                    Chart::kLeftBound, Chart::kRightBound);
+    const float target =
+        std::clamp(TargetX(player.transform().position().z, player.transform().localPosition().x),
+                   Chart::kLeftBound, Chart::kRightBound);
     // The width the player steers by (a wide window's column, see DragPlayer).
-    const float width = float(player.screenWidth > 0 ? player.screenWidth : engine::Input::screenWidth());
+    const float width =
+        float(player.screenWidth > 0 ? player.screenWidth : engine::Input::screenWidth());
     float d = (target - player.newPosX) * width / (player.speed * 0.5f);
     // A finger at rest does not steer: keep it moving a hair so the ball goes
     // on closing in on the target.

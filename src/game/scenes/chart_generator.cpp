@@ -23,7 +23,8 @@ Chart ChartGenerator::Generate(int points, float spacing, int planeEvery, int sp
     points = std::max(points, 1);
     spacing = std::max(spacing, 0.5f);
     Chart c;
-    c.name = std::string("generated-") + std::to_string(points) + "x" + std::to_string(int(spacing));
+    c.name =
+        std::string("generated-") + std::to_string(points) + "x" + std::to_string(int(spacing));
     c.title = c.name;
     c.speed = speed;
     c.startColour = ChartColour::Red;
@@ -56,7 +57,8 @@ Chart ChartGenerator::Generate(int points, float spacing, int planeEvery, int sp
     }
     const float last = c.spawns.back().z;
     c.finish = last + 20.f;
-    for (int k = 0; k < 3; ++k) c.stars[size_t(k)] = kFirstZ + (last - kFirstZ) * float(k + 1) / 4.f + spacing * 0.25f;
+    for (int k = 0; k < 3; ++k)
+        c.stars[size_t(k)] = kFirstZ + (last - kFirstZ) * float(k + 1) / 4.f + spacing * 0.25f;
     c.scenery.roadEvery = 20.f;
     c.scenery.fireworks = true;
     return c;

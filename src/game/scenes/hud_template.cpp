@@ -68,7 +68,8 @@ engine::Sprite CoinShape() {
     return s;
 }
 
-engine::Image& AddImage(engine::RectTransform& rt, const engine::Sprite& sprite, bool takesTaps = true) {
+engine::Image& AddImage(engine::RectTransform& rt, const engine::Sprite& sprite,
+                        bool takesTaps = true) {
     engine::Image& image = rt.gameObject().AddComponent<engine::Image>();
     image.sprite = sprite;
     image.raycastTarget = takesTaps;
@@ -83,8 +84,9 @@ engine::Text& AddText(engine::RectTransform& rt, std::string text, float size, b
     return label;
 }
 
-engine::Button& AddButton(SceneObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
-                          const engine::Sprite& look, const char* caption, float captionSize) {
+engine::Button& AddButton(SceneObject& parent, const char* name, Vec2 anchor, Vec2 position,
+                          Vec2 size, const engine::Sprite& look, const char* caption,
+                          float captionSize) {
     engine::RectTransform& rt = TemplateKit::Rect(parent, name, anchor, position, size);
     AddImage(rt, look);
     engine::Button& button = rt.gameObject().AddComponent<engine::Button>();
@@ -96,15 +98,19 @@ engine::Button& AddButton(SceneObject& parent, const char* name, Vec2 anchor, Ve
 // readable above them.
 constexpr Vec2 kPanelSize{940.f, 1060.f};
 
-SceneObject& EndPanel(SceneObject& canvas, const char* name, const char* title, engine::Color accent) {
-    engine::RectTransform& rt = TemplateKit::Rect(canvas, name, Vec2(0.5f), kPanelWaiting, kPanelSize);
-    AddImage(rt, Shape(engine::ImageShape::RoundedRect, engine::Color{0.1f, 0.11f, 0.2f, 0.96f}, 60.f));
+SceneObject& EndPanel(SceneObject& canvas, const char* name, const char* title,
+                      engine::Color accent) {
+    engine::RectTransform& rt =
+        TemplateKit::Rect(canvas, name, Vec2(0.5f), kPanelWaiting, kPanelSize);
+    AddImage(rt,
+             Shape(engine::ImageShape::RoundedRect, engine::Color{0.1f, 0.11f, 0.2f, 0.96f}, 60.f));
     // A header flush with the card's top; its corners follow the card's.
-    engine::RectTransform& band = TemplateKit::Rect(rt.gameObject(), "Band", Vec2(0.5f, 1.f), Vec2(0.f, -75.f),
-                                                    Vec2(kPanelSize.x, 150.f));
+    engine::RectTransform& band = TemplateKit::Rect(rt.gameObject(), "Band", Vec2(0.5f, 1.f),
+                                                    Vec2(0.f, -75.f), Vec2(kPanelSize.x, 150.f));
     AddImage(band, Shape(engine::ImageShape::RoundedRect, accent, 60.f), false);
     // Sized so that the longer title, "Level Complete!", stays on one line.
-    AddText(TemplateKit::Rect(rt.gameObject(), "Title", Vec2(0.5f, 1.f), Vec2(0.f, -75.f), Vec2(900.f, 130.f)),
+    AddText(TemplateKit::Rect(rt.gameObject(), "Title", Vec2(0.5f, 1.f), Vec2(0.f, -75.f),
+                              Vec2(900.f, 130.f)),
             title, 78.f);
     rt.gameObject().SetActive(false);
     return rt.gameObject();
@@ -128,38 +134,47 @@ struct EndScreenParts {
 
 EndScreenParts AddEndScreenParts(SceneObject& panel, engine::Color sparkleColor) {
     EndScreenParts p{};
-    p.song = &AddText(TemplateKit::Rect(panel, "Song", Vec2(0.5f), Vec2(0.f, 300.f), Vec2(880.f, 90.f)), "", 52.f,
-                      false);
+    p.song =
+        &AddText(TemplateKit::Rect(panel, "Song", Vec2(0.5f), Vec2(0.f, 300.f), Vec2(880.f, 90.f)),
+                 "", 52.f, false);
     // The number ends just left of the coin, so "19" and "250" both read as one
     // group around the middle.
-    p.coins = &AddText(TemplateKit::Rect(panel, "Coins", Vec2(0.5f), Vec2(-205.f, 150.f), Vec2(470.f, 150.f)), "0",
-                       120.f);
+    p.coins = &AddText(
+        TemplateKit::Rect(panel, "Coins", Vec2(0.5f), Vec2(-205.f, 150.f), Vec2(470.f, 150.f)), "0",
+        120.f);
     p.coins->alignment = engine::TextAlign::Right;
     // How far the run came, along the panel's foot: a small bar and its percentage.
     engine::RectTransform& track =
         TemplateKit::Rect(panel, "Reached", Vec2(0.5f), Vec2(-80.f, -450.f), Vec2(520.f, 22.f));
-    AddImage(track, Shape(engine::ImageShape::RoundedRect, engine::Color{1.f, 1.f, 1.f, 0.2f}, 11.f), false);
+    AddImage(track,
+             Shape(engine::ImageShape::RoundedRect, engine::Color{1.f, 1.f, 1.f, 0.2f}, 11.f),
+             false);
     p.percentBar = &AddImage(TemplateKit::Stretch(track.gameObject(), "Fill"),
                              Shape(engine::ImageShape::RoundedRect, kGold, 11.f), false);
     p.percentBar->fillMethod = engine::FillMethod::Horizontal;
     p.percentBar->SetFillAmount(0.f);
-    p.percent = &AddText(TemplateKit::Rect(panel, "Percent", Vec2(0.5f), Vec2(300.f, -450.f), Vec2(200.f, 70.f)), "",
-                         54.f);
+    p.percent = &AddText(
+        TemplateKit::Rect(panel, "Percent", Vec2(0.5f), Vec2(300.f, -450.f), Vec2(200.f, 70.f)), "",
+        54.f);
     engine::RectTransform& coinIcon =
         TemplateKit::Rect(panel, "CoinMark", Vec2(0.5f), Vec2(115.f, 150.f), Vec2(110.f));
     AddImage(coinIcon, CoinShape(), false);
     p.coinIcon = &coinIcon.gameObject();
-    engine::RectTransform& glow = TemplateKit::Rect(panel, "Glow", Vec2(0.5f), Vec2(0.f, -60.f), Vec2(700.f, 230.f));
-    AddImage(glow, Shape(engine::ImageShape::RoundedRect, engine::Color{1.f, 0.79f, 0.24f, 0.35f}, 80.f), false);
+    engine::RectTransform& glow =
+        TemplateKit::Rect(panel, "Glow", Vec2(0.5f), Vec2(0.f, -60.f), Vec2(700.f, 230.f));
+    AddImage(glow,
+             Shape(engine::ImageShape::RoundedRect, engine::Color{1.f, 0.79f, 0.24f, 0.35f}, 80.f),
+             false);
     p.glow = &glow.gameObject();
     p.x2 = &AddButton(panel, "X2", Vec2(0.5f), Vec2(0.f, -60.f), Vec2(640.f, 170.f),
                       Shape(engine::ImageShape::RoundedRect, kGold, 50.f), "x2 Coins", 70.f);
     p.replay = &AddButton(panel, "Replay", Vec2(0.5f), Vec2(-220.f, -320.f), Vec2(380.f, 150.f),
                           Shape(engine::ImageShape::RoundedRect, kGreen, 50.f), "Replay", 62.f);
     p.replay->key = engine::ButtonKey::Submit;
-    p.home = &AddButton(panel, "Home", Vec2(0.5f), Vec2(220.f, -320.f), Vec2(380.f, 150.f),
-                        Shape(engine::ImageShape::RoundedRect, engine::Color{0.25f, 0.5f, 1.f, 1.f}, 50.f), "Home",
-                        62.f);
+    p.home = &AddButton(
+        panel, "Home", Vec2(0.5f), Vec2(220.f, -320.f), Vec2(380.f, 150.f),
+        Shape(engine::ImageShape::RoundedRect, engine::Color{0.25f, 0.5f, 1.f, 1.f}, 50.f), "Home",
+        62.f);
     p.home->key = engine::ButtonKey::Cancel;
     // Stars on both sides of the coins, clear of the number, the song and the offer.
     engine::RectTransform& sparkle = TemplateKit::Stretch(panel, "Sparkle");
@@ -167,11 +182,14 @@ EndScreenParts AddEndScreenParts(SceneObject& panel, engine::Color sparkleColor)
         Vec2 at;
         float size;
     };
-    constexpr SparkleStar kStars[] = {
-        {{-380.f, 190.f}, 80.f}, {{-300.f, 110.f}, 50.f}, {{380.f, 120.f}, 80.f}, {{300.f, 200.f}, 50.f}};
+    constexpr SparkleStar kStars[] = {{{-380.f, 190.f}, 80.f},
+                                      {{-300.f, 110.f}, 50.f},
+                                      {{380.f, 120.f}, 80.f},
+                                      {{300.f, 200.f}, 50.f}};
     for (const SparkleStar& star : kStars)
-        AddImage(TemplateKit::Rect(sparkle.gameObject(), "Star", Vec2(0.5f), star.at, Vec2(star.size)),
-                 Shape(engine::ImageShape::Star, sparkleColor), false);
+        AddImage(
+            TemplateKit::Rect(sparkle.gameObject(), "Star", Vec2(0.5f), star.at, Vec2(star.size)),
+            Shape(engine::ImageShape::Star, sparkleColor), false);
     sparkle.gameObject().SetActive(false);
     p.sparkle = &sparkle.gameObject();
     return p;
@@ -226,15 +244,16 @@ void WireLoseScreen(SceneObject& panel) {
 
 // A thin bar along the very top, above the coins and the score.
 void AddProgressBar(SceneObject& root, RunProgress& progress) {
-    engine::RectTransform& track = TemplateKit::Rect(root, "Progress", Vec2(0.5f, 1.f), Vec2(0.f, -18.f),
-                                                     Vec2(-80.f, 16.f));
+    engine::RectTransform& track =
+        TemplateKit::Rect(root, "Progress", Vec2(0.5f, 1.f), Vec2(0.f, -18.f), Vec2(-80.f, 16.f));
     track.SetAnchors(Vec2(0.f, 1.f), Vec2(1.f, 1.f));
     track.SetPivot(Vec2(0.5f, 1.f));
     track.SetAnchoredPosition(Vec2(0.f, -18.f));
-    AddImage(track, Shape(engine::ImageShape::RoundedRect, engine::Color{1.f, 1.f, 1.f, 0.25f}, 8.f), false);
-    engine::Image& fill =
-        AddImage(TemplateKit::Stretch(track.gameObject(), "Fill"), Shape(engine::ImageShape::RoundedRect, kGold, 8.f),
-                 false);
+    AddImage(track,
+             Shape(engine::ImageShape::RoundedRect, engine::Color{1.f, 1.f, 1.f, 0.25f}, 8.f),
+             false);
+    engine::Image& fill = AddImage(TemplateKit::Stretch(track.gameObject(), "Fill"),
+                                   Shape(engine::ImageShape::RoundedRect, kGold, 8.f), false);
     fill.fillMethod = engine::FillMethod::Horizontal;
     fill.fillOrigin = engine::FillOrigin::Left;
     fill.SetFillAmount(0.f);
@@ -250,7 +269,8 @@ SceneObject& AddCountIn(SceneObject& root, PauseController& pause) {
     engine::RectTransform& cover = TemplateKit::Backdrop(root, "CountIn");
     AddImage(cover, Shape(engine::ImageShape::Rect, engine::Color::Clear()));
     SceneObject& panel = cover.gameObject();
-    engine::RectTransform& beatRt = TemplateKit::Rect(panel, "Beat", Vec2(0.5f, 0.f), Vec2(0.f, 230.f), Vec2(230.f));
+    engine::RectTransform& beatRt =
+        TemplateKit::Rect(panel, "Beat", Vec2(0.5f, 0.f), Vec2(0.f, 230.f), Vec2(230.f));
     AddImage(TemplateKit::Stretch(beatRt.gameObject(), "Ring"),
              Shape(engine::ImageShape::Ring, engine::Color{1.f, 1.f, 1.f, 0.7f}), false);
     engine::Text& digit = AddText(TemplateKit::Stretch(beatRt.gameObject(), "Digit"), "", 170.f);
@@ -268,11 +288,13 @@ SceneObject& AddCountIn(SceneObject& root, PauseController& pause) {
 }
 
 SceneObject& AddPauseButton(SceneObject& root, PauseController& pause) {
-    engine::RectTransform& rt = TemplateKit::Rect(root, "PauseButton", Vec2(0.f, 1.f), Vec2(100.f, -100.f), Vec2(110.f));
+    engine::RectTransform& rt =
+        TemplateKit::Rect(root, "PauseButton", Vec2(0.f, 1.f), Vec2(100.f, -100.f), Vec2(110.f));
     AddImage(rt, Shape(engine::ImageShape::Circle, engine::Color{0.05f, 0.06f, 0.12f, 0.55f}));
     for (float x : {-16.f, 16.f})
-        AddImage(TemplateKit::Rect(rt.gameObject(), "Bar", Vec2(0.5f), Vec2(x, 0.f), Vec2(18.f, 48.f)),
-                 Shape(engine::ImageShape::RoundedRect, kWhite, 5.f), false);
+        AddImage(
+            TemplateKit::Rect(rt.gameObject(), "Bar", Vec2(0.5f), Vec2(x, 0.f), Vec2(18.f, 48.f)),
+            Shape(engine::ImageShape::RoundedRect, kWhite, 5.f), false);
     engine::Button& button = rt.gameObject().AddComponent<engine::Button>();
     engine::Ref<PauseController> self(&pause);
     button.onClick.AddListener([self] {
@@ -289,13 +311,16 @@ SceneObject& AddPausePanel(SceneObject& root, PauseController& pause) {
     AddImage(shade, Shape(engine::ImageShape::Rect, kShade));
     SceneObject& panel = shade.gameObject();
     constexpr Vec2 kCard{760.f, 860.f};
-    engine::RectTransform& card = TemplateKit::Rect(panel, "Card", Vec2(0.5f), Vec2(0.f, 60.f), kCard);
-    AddImage(card, Shape(engine::ImageShape::RoundedRect, engine::Color{0.1f, 0.11f, 0.2f, 0.96f}, 60.f));
-    engine::RectTransform& band =
-        TemplateKit::Rect(card.gameObject(), "Band", Vec2(0.5f, 1.f), Vec2(0.f, -75.f), Vec2(kCard.x, 150.f));
+    engine::RectTransform& card =
+        TemplateKit::Rect(panel, "Card", Vec2(0.5f), Vec2(0.f, 60.f), kCard);
+    AddImage(card,
+             Shape(engine::ImageShape::RoundedRect, engine::Color{0.1f, 0.11f, 0.2f, 0.96f}, 60.f));
+    engine::RectTransform& band = TemplateKit::Rect(card.gameObject(), "Band", Vec2(0.5f, 1.f),
+                                                    Vec2(0.f, -75.f), Vec2(kCard.x, 150.f));
     const engine::Color blue{0.25f, 0.5f, 1.f, 1.f};
     AddImage(band, Shape(engine::ImageShape::RoundedRect, blue, 60.f), false);
-    AddText(TemplateKit::Rect(card.gameObject(), "Title", Vec2(0.5f, 1.f), Vec2(0.f, -75.f), Vec2(700.f, 130.f)),
+    AddText(TemplateKit::Rect(card.gameObject(), "Title", Vec2(0.5f, 1.f), Vec2(0.f, -75.f),
+                              Vec2(700.f, 130.f)),
             "Paused", 78.f);
     engine::Ref<PauseController> self(&pause);
     struct Choice {
@@ -310,8 +335,9 @@ SceneObject& AddPausePanel(SceneObject& root, PauseController& pause) {
         {"Home", blue, &PauseController::HomeOnClick, -270.f},
     };
     for (const Choice& c : choices) {
-        engine::Button& b = AddButton(card.gameObject(), c.name, Vec2(0.5f), Vec2(0.f, c.y), Vec2(560.f, 150.f),
-                                      Shape(engine::ImageShape::RoundedRect, c.color, 50.f), c.name, 64.f);
+        engine::Button& b =
+            AddButton(card.gameObject(), c.name, Vec2(0.5f), Vec2(0.f, c.y), Vec2(560.f, 150.f),
+                      Shape(engine::ImageShape::RoundedRect, c.color, 50.f), c.name, 64.f);
         b.onClick.AddListener([self, on = c.onClick] {
             if (PauseController* p = self.Get()) (p->*on)();
         });
@@ -354,7 +380,8 @@ engine::TemplatePtr RunTemplates::MakeFlyingCoin() {
     });
 }
 
-engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::TemplatePtr flyingCoin) {
+engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText,
+                                          engine::TemplatePtr flyingCoin) {
     return TemplateKit::Make("Run/Hud", [popText, flyingCoin](SceneObject& root) {
         engine::Canvas& canvas = root.AddComponent<engine::Canvas>();
         canvas.sortOrder = 10;
@@ -369,45 +396,54 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
         engine::RectTransform& coinIcon =
             TemplateKit::Rect(root, "CoinIcon", Vec2(1.f, 1.f), Vec2(-250.f, -100.f), Vec2(76.f));
         AddImage(coinIcon, CoinShape(), false);
-        engine::Text& coinText =
-            AddText(TemplateKit::Rect(root, "CoinText", Vec2(1.f, 1.f), Vec2(-120.f, -100.f), Vec2(170.f, 90.f)), "0",
-                    64.f);
+        engine::Text& coinText = AddText(TemplateKit::Rect(root, "CoinText", Vec2(1.f, 1.f),
+                                                           Vec2(-120.f, -100.f), Vec2(170.f, 90.f)),
+                                         "0", 64.f);
         coinText.alignment = engine::TextAlign::Left;
 
-        engine::RectTransform& scoreRt = TemplateKit::Rect(root, "Score", Vec2(0.5f, 1.f), Vec2(0.f, -190.f),
-                                                           Vec2(500.f, 170.f));
+        engine::RectTransform& scoreRt = TemplateKit::Rect(root, "Score", Vec2(0.5f, 1.f),
+                                                           Vec2(0.f, -190.f), Vec2(500.f, 170.f));
         engine::Text& score = AddText(scoreRt, "0", 140.f);
         engine::UiAnimation& pop = scoreRt.gameObject().AddComponent<engine::UiAnimation>();
-        pop.AddClip(InGameUI::kScoreTrigger,
-                    {.tracks = {{engine::UiTrackProperty::LocalScale,
-                                 "",
-                                 {{0.f, {1.f, 1.f, 1.f}}, {0.08f, {1.3f, 1.3f, 1.f}}, {0.22f, {1.f, 1.f, 1.f}}}}}});
+        pop.AddClip(InGameUI::kScoreTrigger, {.tracks = {{engine::UiTrackProperty::LocalScale,
+                                                          "",
+                                                          {{0.f, {1.f, 1.f, 1.f}},
+                                                           {0.08f, {1.3f, 1.3f, 1.f}},
+                                                           {0.22f, {1.f, 1.f, 1.f}}}}}});
 
-        SceneObject& stars = TemplateKit::Rect(root, "Stars", Vec2(0.5f, 1.f), Vec2(0.f, -330.f), Vec2(320.f, 100.f))
-                                 .gameObject();
-        const engine::Sprite starOff = Shape(engine::ImageShape::Star, engine::Color{0.55f, 0.58f, 0.68f, 0.8f});
+        SceneObject& stars =
+            TemplateKit::Rect(root, "Stars", Vec2(0.5f, 1.f), Vec2(0.f, -330.f), Vec2(320.f, 100.f))
+                .gameObject();
+        const engine::Sprite starOff =
+            Shape(engine::ImageShape::Star, engine::Color{0.55f, 0.58f, 0.68f, 0.8f});
         for (int i = 0; i < 3; ++i) {
-            engine::RectTransform& star = TemplateKit::Rect(stars, std::string("Star") + std::to_string(i), Vec2(0.5f),
-                                                            Vec2(float(i - 1) * 100.f, i == 1 ? 10.f : 0.f), Vec2(84.f));
+            engine::RectTransform& star =
+                TemplateKit::Rect(stars, std::string("Star") + std::to_string(i), Vec2(0.5f),
+                                  Vec2(float(i - 1) * 100.f, i == 1 ? 10.f : 0.f), Vec2(84.f));
             ui.starOff.emplace_back(&AddImage(star, starOff, false));
         }
         ui.starOn = Shape(engine::ImageShape::Star, kGold);
 
         SceneObject& popAnchor =
-            TemplateKit::Rect(root, "PopAnchor", Vec2(0.5f), Vec2(0.f, 220.f), Vec2(10.f)).gameObject();
+            TemplateKit::Rect(root, "PopAnchor", Vec2(0.5f), Vec2(0.f, 220.f), Vec2(10.f))
+                .gameObject();
 
         // The ball rests about 230 to 420 units above the bottom edge of a 1920
         // high screen, a fixed share of any screen's height: the hint stands
         // above it at a share of the height too, and the tap caption below it,
         // both clear of it.
-        engine::RectTransform& hint = TemplateKit::Rect(root, "HoldNDrag", Vec2(0.5f, 630.f / 1920.f), Vec2(0.f),
-                                                        Vec2(760.f, 220.f));
-        engine::RectTransform& track =
-            TemplateKit::Rect(hint.gameObject(), "Track", Vec2(0.5f, 0.f), Vec2(0.f, 40.f), Vec2(560.f, 24.f));
-        AddImage(track, Shape(engine::ImageShape::RoundedRect, engine::Color{1.f, 1.f, 1.f, 0.35f}, 12.f), false);
-        AddImage(TemplateKit::Rect(hint.gameObject(), "Finger", Vec2(0.5f, 0.f), Vec2(0.f, 52.f), Vec2(72.f)),
+        engine::RectTransform& hint = TemplateKit::Rect(
+            root, "HoldNDrag", Vec2(0.5f, 630.f / 1920.f), Vec2(0.f), Vec2(760.f, 220.f));
+        engine::RectTransform& track = TemplateKit::Rect(
+            hint.gameObject(), "Track", Vec2(0.5f, 0.f), Vec2(0.f, 40.f), Vec2(560.f, 24.f));
+        AddImage(track,
+                 Shape(engine::ImageShape::RoundedRect, engine::Color{1.f, 1.f, 1.f, 0.35f}, 12.f),
+                 false);
+        AddImage(TemplateKit::Rect(hint.gameObject(), "Finger", Vec2(0.5f, 0.f), Vec2(0.f, 52.f),
+                                   Vec2(72.f)),
                  Shape(engine::ImageShape::Circle, kWhite), false);
-        AddText(TemplateKit::Rect(hint.gameObject(), "Caption", Vec2(0.5f, 1.f), Vec2(0.f, -50.f), Vec2(760.f, 100.f)),
+        AddText(TemplateKit::Rect(hint.gameObject(), "Caption", Vec2(0.5f, 1.f), Vec2(0.f, -50.f),
+                                  Vec2(760.f, 100.f)),
                 "Hold & drag", 72.f);
 
         engine::RectTransform& firstTap = TemplateKit::Backdrop(root, "FirstTap");
@@ -417,8 +453,8 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
         start.onClick.AddListener([self] {
             if (self) self->FisrtTap();
         });
-        AddText(TemplateKit::Rect(firstTap.gameObject(), "TapCaption", Vec2(0.5f, 0.f), Vec2(0.f, 150.f),
-                                  Vec2(900.f, 100.f)),
+        AddText(TemplateKit::Rect(firstTap.gameObject(), "TapCaption", Vec2(0.5f, 0.f),
+                                  Vec2(0.f, 150.f), Vec2(900.f, 100.f)),
                 "Tap to start", 60.f, false);
 
         // The continue offer. Its shade takes taps, so nothing under it can be pressed.
@@ -427,10 +463,12 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
         SceneObject& panel = countdown.gameObject();
         AddImage(TemplateKit::Rect(panel, "Ring", Vec2(0.5f), Vec2(0.f, 260.f), Vec2(420.f)),
                  Shape(engine::ImageShape::Ring, kWhite), false);
-        engine::Text& digit = AddText(TemplateKit::Rect(panel, "Digit", Vec2(0.5f), Vec2(0.f, 260.f), Vec2(400.f)), "5",
-                                      240.f);
-        engine::Button& cont = AddButton(panel, "Continue", Vec2(0.5f), Vec2(0.f, -120.f), Vec2(620.f, 170.f),
-                                         Shape(engine::ImageShape::RoundedRect, kGreen, 50.f), "Continue", 76.f);
+        engine::Text& digit =
+            AddText(TemplateKit::Rect(panel, "Digit", Vec2(0.5f), Vec2(0.f, 260.f), Vec2(400.f)),
+                    "5", 240.f);
+        engine::Button& cont =
+            AddButton(panel, "Continue", Vec2(0.5f), Vec2(0.f, -120.f), Vec2(620.f, 170.f),
+                      Shape(engine::ImageShape::RoundedRect, kGreen, 50.f), "Continue", 76.f);
         cont.key = engine::ButtonKey::Submit;
         cont.onClick.AddListener([self] {
             if (self) self->ContinueOnClick();
@@ -440,8 +478,8 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
         AddImage(noThanksRt, Shape(engine::ImageShape::Rect, engine::Color::Clear()));
         engine::Button& noThanksBtn = noThanksRt.gameObject().AddComponent<engine::Button>();
         noThanksBtn.key = engine::ButtonKey::Cancel;
-        engine::Text& noThanksText = AddText(TemplateKit::Stretch(noThanksRt.gameObject(), "Label"), "No thanks", 56.f,
-                                             false);
+        engine::Text& noThanksText = AddText(TemplateKit::Stretch(noThanksRt.gameObject(), "Label"),
+                                             "No thanks", 56.f, false);
         noThanksText.SetAlpha(0.f);
         noThanksRt.gameObject().SetActive(false);
         panel.SetActive(false);
@@ -449,14 +487,16 @@ engine::TemplatePtr RunTemplates::MakeHud(engine::TemplatePtr popText, engine::T
         pause.countInPanel = &AddCountIn(root, pause);
         pause.pauseBtn = &AddPauseButton(root, pause);
 
-        SceneObject& lose = EndPanel(root, "LosePanel", "Game Over", engine::Color{1.f, 0.23f, 0.36f, 1.f});
+        SceneObject& lose =
+            EndPanel(root, "LosePanel", "Game Over", engine::Color{1.f, 0.23f, 0.36f, 1.f});
         SceneObject& win = EndPanel(root, "WinPanel", "Level Complete!", kGreen);
         WireLoseScreen(lose);
         WireWinScreen(win);
         AddPausePanel(root, pause);
 
         engine::RectTransform& fade = TemplateKit::Backdrop(root, "FadeIn");
-        engine::Image& cover = AddImage(fade, Shape(engine::ImageShape::Rect, engine::Color::Black()), false);
+        engine::Image& cover =
+            AddImage(fade, Shape(engine::ImageShape::Rect, engine::Color::Black()), false);
 
         SceneObject& starCoins = TemplateKit::Stretch(root, "StarCoins").gameObject();
         CoinManager& starFlights = starCoins.AddComponent<CoinManager>();

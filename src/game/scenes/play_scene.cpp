@@ -22,9 +22,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/device.h"
 #include "engine/pool/object_pool.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "game/run/change_color_plane.h"
 #include "game/run/drag_player.h"
@@ -100,7 +100,8 @@ struct Level {
     SceneObject& MakeSection(size_t k) {
         const float start = float(k) * kSectionLength;
         SceneObject& section = TemplateKit::Child(*track, Named("Section", k));
-        SceneObject& sleep = TemplateKit::Child(section, "Sleep", Vec3(0.f, 0.f, start + kSectionLength + kSleepAfter));
+        SceneObject& sleep = TemplateKit::Child(
+            section, "Sleep", Vec3(0.f, 0.f, start + kSectionLength + kSleepAfter));
         TemplateKit::Box(sleep, Vec3(1.f, 2.f, 1.f), RunLayers::kDespawnable, Vec3(0.f, 1.f, 0.f));
         ShowWhileNear& hide = sleep.AddComponent<ShowWhileNear>();
         hide.targets = {&section};
@@ -108,7 +109,8 @@ struct Level {
         // Sections the spawn trigger already reaches at the start are awake.
         if (start - kWakeAhead <= RunTemplates::kSpawnAhead + 1.f) return section;
         section.SetActive(false);
-        SceneObject& wake = TemplateKit::Child(*sections[k - 1], "Wake", Vec3(0.f, 0.f, start - kWakeAhead));
+        SceneObject& wake =
+            TemplateKit::Child(*sections[k - 1], "Wake", Vec3(0.f, 0.f, start - kWakeAhead));
         TemplateKit::Box(wake, Vec3(1.f, 2.f, 1.f), RunLayers::kSpawnPoint, Vec3(0.f, 1.f, 0.f));
         wake.AddComponent<ShowWhileNear>().targets = {&section};
         return section;
@@ -123,11 +125,14 @@ SceneObject& SpawnPoint(SceneObject& parent, const std::string& name, Vec3 at) {
 
 void Unreachable(const Chart& chart, const std::string& what, float z) {
     engine::Log::Warning("chart '" + chart.name + "': the " + what + " at z " + std::to_string(z) +
-                         " stands before the spawn trigger's start (" + std::to_string(int(RunTemplates::kSpawnAhead)) +
+                         " stands before the spawn trigger's start (" +
+                         std::to_string(int(RunTemplates::kSpawnAhead)) +
                          ") and has no first-frame spawn, so it never appears");
 }
 
-SpawnBall::MoveBallColour BallColour(ChartColour c) { return SpawnBall::MoveBallColour(int(c)); }
+SpawnBall::MoveBallColour BallColour(ChartColour c) {
+    return SpawnBall::MoveBallColour(int(c));
+}
 
 void PlaceSpawn(Level& level, const ChartSpawn& s, size_t index) {
     const std::string name = Named("S", index);
@@ -135,7 +140,8 @@ void PlaceSpawn(Level& level, const ChartSpawn& s, size_t index) {
         case ChartSpawn::Kind::BallGroup:
         case ChartSpawn::Kind::MovingBall: {
             const bool moving = s.kind == ChartSpawn::Kind::MovingBall;
-            SceneObject& point = SpawnPoint(level.At(s.z), name, Vec3(moving ? s.x : 0.f, 0.f, s.z));
+            SceneObject& point =
+                SpawnPoint(level.At(s.z), name, Vec3(moving ? s.x : 0.f, 0.f, s.z));
             SpawnBall& spawner = point.AddComponent<SpawnBall>();
             spawner._objMapTrf = level.map;
             spawner.Balls = level.templates.ballGroup;
@@ -164,7 +170,8 @@ void PlaceSpawn(Level& level, const ChartSpawn& s, size_t index) {
             spawner.speedChange = s.speed;
             spawner.oneCoin = lone;
             // The chart's speed on a lone coin rides on a template of its own.
-            spawner.coinPrefab = lone && s.hasSpeed ? level.templates.SpeedCoin(s.speed) : level.templates.coin;
+            spawner.coinPrefab =
+                lone && s.hasSpeed ? level.templates.SpeedCoin(s.speed) : level.templates.coin;
             spawner.coinHolder = level.templates.coinHolder;
             spawner.ball1Pos = s.a;
             spawner.ball2Pos = s.b;
@@ -229,7 +236,8 @@ void PlaceScenery(Level& level) {
         s.initialization = z < kReachAtStart;
     }
     for (float z : chart.scenery.ships) {
-        SpawnSpaceShip& s = SpawnPoint(level.At(z), "Ships", Vec3(0.f, 0.f, z)).AddComponent<SpawnSpaceShip>();
+        SpawnSpaceShip& s =
+            SpawnPoint(level.At(z), "Ships", Vec3(0.f, 0.f, z)).AddComponent<SpawnSpaceShip>();
         s.spaceShipPrefab = level.templates.ship;
         s.spawnSpaceShipPos1 = Vec3(-40.f, 14.f, z + 90.f);
         s.spawnSpaceShipPos2 = Vec3(40.f, 20.f, z + 110.f);
@@ -238,14 +246,16 @@ void PlaceScenery(Level& level) {
     }
     for (float z : chart.scenery.portals) {
         if (z < kReachAtStart) Unreachable(chart, "portal", z);
-        SpawnTrail& s = SpawnPoint(level.At(z), "Portal", Vec3(kRoadMiddle, 0.f, z)).AddComponent<SpawnTrail>();
+        SpawnTrail& s =
+            SpawnPoint(level.At(z), "Portal", Vec3(kRoadMiddle, 0.f, z)).AddComponent<SpawnTrail>();
         s.portalPrefab = level.templates.portal;
         s.SS = level.templates.swoop;
         s.SpawnSS = false;
     }
     for (float z : chart.scenery.swoops) {
         if (z < kReachAtStart) Unreachable(chart, "swooping arch", z);
-        SpawnTrail& s = SpawnPoint(level.At(z), "Swoop", Vec3(0.f, 0.f, z)).AddComponent<SpawnTrail>();
+        SpawnTrail& s =
+            SpawnPoint(level.At(z), "Swoop", Vec3(0.f, 0.f, z)).AddComponent<SpawnTrail>();
         s.portalPrefab = level.templates.portal;
         s.SS = level.templates.swoop;
         s.SpawnSS = true;
@@ -256,7 +266,8 @@ void SetUpLook(Level& level) {
     engine::RenderSettings& settings = level.world.Service<engine::RenderSettings>();
     // The scene's own sky: the ball tints it and the sky changer blends it in
     // place, which must not reach the resource every later load starts from.
-    if (engine::MaterialPtr sky = engine::Resources::Load<engine::Material>("Sky")) settings.skybox = sky->Clone();
+    if (engine::MaterialPtr sky = engine::Resources::Load<engine::Material>("Sky"))
+        settings.skybox = sky->Clone();
     settings.fog = true;
     settings.fogStartDistance = 60.f;
     settings.fogEndDistance = 170.f;
@@ -273,7 +284,8 @@ void SetUpLook(Level& level) {
     SkyboxChange& sky = look.AddComponent<SkyboxChange>();
     // Only the sky's colours blend; its tint belongs to the ball.
     for (const char* name : {"SkyDawn", "SkyDusk"})
-        if (engine::MaterialPtr m = engine::Resources::Load<engine::Material>(name)) sky.materials.push_back(m);
+        if (engine::MaterialPtr m = engine::Resources::Load<engine::Material>(name))
+            sky.materials.push_back(m);
     sky.lerpSpeed = 6.f;
     sky.timeDelay = 10.f;
 }
@@ -283,7 +295,8 @@ void PlacePlayer(Level& level) {
     SceneObject& rig = level.world.Instantiate(*t.rig, nullptr, Vec3(0.f), kNoRotation);
     rig.name = "Player";
     // The hit effects start switched off; a scoring hit switches one on mid-run.
-    for (engine::ParticleSystem* ps : rig.GetComponentsInChildren<engine::ParticleSystem>(true)) ps->Prepare();
+    for (engine::ParticleSystem* ps : rig.GetComponentsInChildren<engine::ParticleSystem>(true))
+        ps->Prepare();
     SceneObject& ball = *rig.Find("Ball");
     DragPlayer& player = *ball.GetComponent<DragPlayer>();
     player.red = level.palette.red;
@@ -291,15 +304,16 @@ void PlacePlayer(Level& level) {
     player.yellow = level.palette.yellow;
     player.levelColor = Chart::ColourName(level.chart.startColour);
 
-    SceneObject& camera = level.world.Instantiate(*t.camera, nullptr,
-                                                  ball.transform().localPosition() + kCameraFromBall, kNoRotation);
+    SceneObject& camera = level.world.Instantiate(
+        *t.camera, nullptr, ball.transform().localPosition() + kCameraFromBall, kNoRotation);
     camera.name = "Main Camera";
     camera.GetComponent<simpleCamFollow>()->target = &ball;
 
     SceneObject& hud = level.world.Instantiate(*t.hud, nullptr, Vec3(0.f), kNoRotation);
     hud.name = "Hud";
     // The HUD template serves every level: the level's own finish and tempo go on its copy.
-    if (RunProgress* progress = hud.GetComponent<RunProgress>()) progress->finishZ = level.chart.finish;
+    if (RunProgress* progress = hud.GetComponent<RunProgress>())
+        progress->finishZ = level.chart.finish;
     if (PauseController* pause = hud.GetComponent<PauseController>()) pause->bpm = level.chart.bpm;
 }
 
@@ -321,11 +335,13 @@ void PrewarmPools(Level& level) {
     const Chart& chart = level.chart;
     RunTemplates& t = level.templates;
     const float road = chart.scenery.roadEvery;
-    const float reach = RunTemplates::kSpawnAhead + RunTemplates::kDespawnBehind + 2.f * road + 60.f;
+    const float reach =
+        RunTemplates::kSpawnAhead + RunTemplates::kDespawnBehind + 2.f * road + 60.f;
     std::vector<std::pair<engine::TemplatePtr, std::vector<float>>> uses;
     std::vector<engine::TemplatePtr> movers;
     auto use = [&uses](const engine::TemplatePtr& tp, float z) {
-        auto it = std::find_if(uses.begin(), uses.end(), [&](const auto& u) { return u.first == tp; });
+        auto it =
+            std::find_if(uses.begin(), uses.end(), [&](const auto& u) { return u.first == tp; });
         if (it == uses.end()) {
             uses.emplace_back(tp, std::vector<float>{});
             it = uses.end() - 1;
@@ -380,7 +396,8 @@ void PrewarmPools(Level& level) {
         if (RoadScript* road = copy.GetComponentInChildren<RoadScript>(true)) road->Prepare();
     });
     for (const engine::TemplatePtr& mover : movers)
-        pool.ForEachIdle(mover, [&room](SceneObject& copy) { SpawnBall::PrepareMovingBall(copy, room); });
+        pool.ForEachIdle(mover,
+                         [&room](SceneObject& copy) { SpawnBall::PrepareMovingBall(copy, room); });
 }
 
 // What the run would otherwise allocate mid-level is made while it loads: the
@@ -389,7 +406,8 @@ void PrewarmPools(Level& level) {
 // out at once, and the device service that the first hit's vibration would
 // bring up.
 void PrepareForSteadyRun(Level& level) {
-    for (engine::ParticleSystem* ps : level.track->GetComponentsInChildren<engine::ParticleSystem>(true))
+    for (engine::ParticleSystem* ps :
+         level.track->GetComponentsInChildren<engine::ParticleSystem>(true))
         ps->Prepare();
     // Indexed by ChangeColorPlane::Colour.
     const engine::Gradient* trails[] = {&level.palette.trailRed, &level.palette.trailBlue,
@@ -437,15 +455,18 @@ std::vector<std::string> RegisterPlayScenes(engine::World& world) {
         std::string chartName = entry.is_string() ? entry.get<std::string>() : std::string();
         std::optional<Chart> chart;
         if (chartName.empty())
-            engine::Log::Error(file + ": songs[" + std::to_string(i) + "]: " + entry.dump() + " is not a chart name");
+            engine::Log::Error(file + ": songs[" + std::to_string(i) + "]: " + entry.dump() +
+                               " is not a chart name");
         else
             chart = Chart::LoadOrLog(chartName);
         if (world.BuildIndexOf(sceneName) >= 0) continue;
         if (chart) {
-            world.AddSceneToBuild(sceneName, [c = *chart](engine::Scene& s) { BuildPlayScene(s, c); });
+            world.AddSceneToBuild(sceneName,
+                                  [c = *chart](engine::Scene& s) { BuildPlayScene(s, c); });
         } else {
             world.AddSceneToBuild(sceneName, [sceneName](engine::Scene&) {
-                engine::Log::Error("Play scene " + sceneName + " has no level: its chart could not be read");
+                engine::Log::Error("Play scene " + sceneName +
+                                   " has no level: its chart could not be read");
             });
         }
         names.push_back(chartName);

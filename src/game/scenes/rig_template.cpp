@@ -38,8 +38,8 @@ using Effect = TemplateKit::Effect;
 
 namespace {
 
-engine::ParticleSystem& EffectChild(SceneObject& parent, const char* name, Effect effect, bool shown,
-                                Vec3 at = Vec3(0.f, RunTemplates::kBallY, 0.f)) {
+engine::ParticleSystem& EffectChild(SceneObject& parent, const char* name, Effect effect,
+                                    bool shown, Vec3 at = Vec3(0.f, RunTemplates::kBallY, 0.f)) {
     SceneObject& o = TemplateKit::Child(parent, name, at);
     engine::ParticleSystem& ps = TemplateKit::Particles(o, effect);
     o.SetActive(shown);
@@ -71,12 +71,15 @@ engine::TemplatePtr RunTemplates::MakeRig() {
         SceneObject& effects = TemplateKit::Child(rig, "Effects");
         engine::ParticleSystem& hit2 = EffectChild(effects, "Hit2", Effect::Burst, false);
         engine::ParticleSystem& collide = EffectChild(effects, "Collide", Effect::Burst, true);
-        engine::ParticleSystem& sparkle = EffectChild(effects, "CoinSparkle", Effect::Sparkle, false);
+        engine::ParticleSystem& sparkle =
+            EffectChild(effects, "CoinSparkle", Effect::Sparkle, false);
         engine::ParticleSystem& respawn = EffectChild(effects, "Respawn", Effect::Respawn, false);
         engine::ParticleSystem& die = EffectChild(effects, "Die", Effect::Die, false);
         // Further parts of the death burst play along with it when it shows.
-        engine::ParticleSystem& dieSmoke = EffectChild(die.gameObject(), "DieSmoke", Effect::Respawn, true, Vec3(0.f));
-        engine::ParticleSystem& dieSparks = EffectChild(die.gameObject(), "DieSparks", Effect::Burst, true, Vec3(0.f));
+        engine::ParticleSystem& dieSmoke =
+            EffectChild(die.gameObject(), "DieSmoke", Effect::Respawn, true, Vec3(0.f));
+        engine::ParticleSystem& dieSparks =
+            EffectChild(die.gameObject(), "DieSparks", Effect::Burst, true, Vec3(0.f));
         dieSmoke.main.playOnAwake = true;
         dieSparks.main.playOnAwake = true;
         engine::ParticleSystem& streaks =
@@ -98,9 +101,11 @@ engine::TemplatePtr RunTemplates::MakeRig() {
         trail.SetEnabled(false);
 
         // Not under the ball, which spins.
-        SceneObject& symbolObject = TemplateKit::Child(rig, "Symbol", Vec3(0.f, kBallY, 0.f) + ColorSymbols::BallSymbolOffset(),
-                                                       Vec3(ColorSymbols::kBallSymbolSize));
-        symbolObject.transform().SetLocalRotation(engine::Euler(Vec3(ColorSymbols::kBallTilt, 0.f, 0.f)));
+        SceneObject& symbolObject = TemplateKit::Child(
+            rig, "Symbol", Vec3(0.f, kBallY, 0.f) + ColorSymbols::BallSymbolOffset(),
+            Vec3(ColorSymbols::kBallSymbolSize));
+        symbolObject.transform().SetLocalRotation(
+            engine::Euler(Vec3(ColorSymbols::kBallTilt, 0.f, 0.f)));
         engine::MeshRenderer& symbolRend = symbolObject.AddComponent<engine::MeshRenderer>();
         symbolRend.mesh = ColorSymbols::Shape(0);
         symbolRend.SetSharedMaterial(ColorSymbols::Look(0));
@@ -110,11 +115,13 @@ engine::TemplatePtr RunTemplates::MakeRig() {
 
         SceneObject& spawn = TemplateKit::Child(rig, "SpawnTrigger", Vec3(0.f, 0.f, kSpawnAhead));
         spawn.tag = "Spawn";
-        TemplateKit::Box(spawn, Vec3(14.f, 12.f, 1.f), RunLayers::kSpawnTrigger, Vec3(0.f, 2.f, 0.f));
+        TemplateKit::Box(spawn, Vec3(14.f, 12.f, 1.f), RunLayers::kSpawnTrigger,
+                         Vec3(0.f, 2.f, 0.f));
         Body(spawn);
 
         SceneObject& unPool = TemplateKit::Child(rig, "Despawner", Vec3(0.f, 0.f, -kDespawnBehind));
-        TemplateKit::Box(unPool, Vec3(120.f, 80.f, 1.f), RunLayers::kDespawner, Vec3(0.f, 20.f, 0.f));
+        TemplateKit::Box(unPool, Vec3(120.f, 80.f, 1.f), RunLayers::kDespawner,
+                         Vec3(0.f, 20.f, 0.f));
         Body(unPool);
         unPool.AddComponent<DisSpawnObject>();
 

@@ -7,8 +7,10 @@ void RunLayers::Apply(engine::PhysicsLayers& layers) {
         int layer;
         const char* name;
     };
-    const Named named[] = {{kPlayer, "Player"},         {kSpawnTrigger, "SpawnTrigger"},
-                           {kSpawnPoint, "SpawnPoint"}, {kDespawner, "Despawner"},
+    const Named named[] = {{kPlayer, "Player"},
+                           {kSpawnTrigger, "SpawnTrigger"},
+                           {kSpawnPoint, "SpawnPoint"},
+                           {kDespawner, "Despawner"},
                            {kDespawnable, "Despawnable"}};
     for (const Named& n : named) {
         if (layers.LayerToName(n.layer) != n.name) layers.SetLayerName(n.layer, n.name);

@@ -51,13 +51,14 @@ std::vector<engine::Note> RunMusic::Notes(float beat, int bars) {
             notes.push_back({t, 0.12f, 36.f, 0.f, 0.9f, engine::Synth::kKick});
             notes.push_back({t + beat * 0.5f, 0.05f, 90.f, 0.f, 0.35f, engine::Synth::kHat});
             if (b % 2 == 1) notes.push_back({t, 0.1f, 60.f, 0.f, 0.45f, engine::Synth::kSnare});
-            notes.push_back({t, beat * 0.9f, root + (b == 3 ? 7.f : 0.f), 0.f, 0.6f, engine::Synth::kBass});
+            notes.push_back(
+                {t, beat * 0.9f, root + (b == 3 ? 7.f : 0.f), 0.f, 0.6f, engine::Synth::kBass});
         }
         for (int e = 0; e < 8; ++e) {
             const int step = kMelody[(bar % 2) * 8 + e];
             if (step < 0) continue;
-            notes.push_back({barStart + float(e) * beat * 0.5f, beat * 0.4f, kScale[step], 0.f, 0.5f,
-                             engine::Synth::kPluck});
+            notes.push_back({barStart + float(e) * beat * 0.5f, beat * 0.4f, kScale[step], 0.f,
+                             0.5f, engine::Synth::kPluck});
         }
     }
     return notes;
@@ -69,24 +70,29 @@ engine::AudioClipPtr RunMusic::Render(int bpm, float seconds) {
     // Synthesising every note of a minute-long groove took most of the home
     // screen's start-up; mixing one period and repeating it sounds the same
     // (each note's tail still rings into the next period).
-    const engine::AudioClipPtr period = engine::Synth::RenderNotes(Notes(beat, kPeriodBars), kSampleRate);
+    const engine::AudioClipPtr period =
+        engine::Synth::RenderNotes(Notes(beat, kPeriodBars), kSampleRate);
     const int periods = bars / kPeriodBars;
     const int rest = bars % kPeriodBars;
-    const engine::AudioClipPtr last = rest ? engine::Synth::RenderNotes(Notes(beat, rest), kSampleRate) : nullptr;
+    const engine::AudioClipPtr last =
+        rest ? engine::Synth::RenderNotes(Notes(beat, rest), kSampleRate) : nullptr;
     if (!period || (rest && !last)) return nullptr;
     auto clip = std::make_shared<engine::AudioClip>(*period);
     clip->samples.clear();
-    const double periodSamples = double(kPeriodBars) * 4.0 * double(beat) * double(clip->sampleRate);
+    const double periodSamples =
+        double(kPeriodBars) * 4.0 * double(beat) * double(clip->sampleRate);
     // Sized once: growing it period by period copied the clip over and over.
     size_t length = 0;
     if (periods > 0)
         length = size_t(std::llround(double(periods - 1) * periodSamples)) + period->samples.size();
     if (last)
-        length = std::max(length, size_t(std::llround(double(periods) * periodSamples)) + last->samples.size());
+        length = std::max(
+            length, size_t(std::llround(double(periods) * periodSamples)) + last->samples.size());
     clip->samples.assign(length, 0.f);
     for (int i = 0; i < periods; ++i)
         MixAt(clip->samples, period->samples, size_t(std::llround(double(i) * periodSamples)));
-    if (last) MixAt(clip->samples, last->samples, size_t(std::llround(double(periods) * periodSamples)));
+    if (last)
+        MixAt(clip->samples, last->samples, size_t(std::llround(double(periods) * periodSamples)));
     engine::Synth::Normalise(*clip, 0.7f);
     clip->name = "groove";
     return clip;

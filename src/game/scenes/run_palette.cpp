@@ -12,7 +12,9 @@ namespace {
 // The road borders and ship sides cycle through their list; a few are plenty.
 constexpr size_t kMaxColours = 16;
 
-engine::Color32 Hex(const char* text) { return engine::ToColor32(*engine::FromHex(text)); }
+engine::Color32 Hex(const char* text) {
+    return engine::ToColor32(*engine::FromHex(text));
+}
 
 engine::Gradient Fade(const char* from, const char* to) {
     return engine::Gradient({{*engine::FromHex(from), 0.f}, {*engine::FromHex(to), 1.f}},
@@ -27,7 +29,8 @@ bool ReadColorList(const nlohmann::json& j, const char* key, std::vector<engine:
         return false;
     }
     if (!it->is_array() || it->size() < 3 || it->size() > kMaxColours) {
-        error = std::string(key) + ": expected a list of three to " + std::to_string(kMaxColours) + " colours";
+        error = std::string(key) + ": expected a list of three to " + std::to_string(kMaxColours) +
+                " colours";
         return false;
     }
     out.clear();
@@ -63,8 +66,8 @@ RunPalette RunPalette::Builtin() {
 
 std::optional<RunPalette> RunPalette::FromJson(const nlohmann::json& j, std::string& error) {
     if (!JsonFields::Object(j, "",
-                            {"red", "yellow", "blue", "lessRed", "lessYellow", "lessBlue", "trailRed",
-                             "trailYellow", "trailBlue", "roadBorders", "shipSides"},
+                            {"red", "yellow", "blue", "lessRed", "lessYellow", "lessBlue",
+                             "trailRed", "trailYellow", "trailBlue", "roadBorders", "shipSides"},
                             error))
         return std::nullopt;
     RunPalette p;

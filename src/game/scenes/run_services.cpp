@@ -74,8 +74,8 @@ RunServices EnsureRunServices(engine::World& world) {
         const bool fresh = !world.store().HasKey(GameData::kFirstTimeKey);
         effects.SetVolume(fresh ? 1.f : float(GameData::SoundData()));
         for (int i = 0; i < music::GameEffects::kCount; ++i)
-            sound.listSound.push_back(
-                engine::ClipPrerender::Get(EffectKey(i), [i] { return music::GameEffects::Make(i); }));
+            sound.listSound.push_back(engine::ClipPrerender::Get(
+                EffectKey(i), [i] { return music::GameEffects::Make(i); }));
         sound.music->SetClip(engine::ClipPrerender::Get(kDefaultGrooveKey, MakeDefaultGroove));
         made.sound = &sound;
     }
@@ -97,7 +97,8 @@ void PrerenderRunSounds() {
 void ChooseSong(engine::World& world, const Chart& chart, int levelIndex) {
     RunServices services = EnsureRunServices(world);
     if (engine::AudioSource* music = services.sound->music.Get())
-        music->SetClip(RunMusic::Groove("RunMusic/" + chart.name, chart.bpm, chart.DurationSeconds() + kMusicTail));
+        music->SetClip(RunMusic::Groove("RunMusic/" + chart.name, chart.bpm,
+                                        chart.DurationSeconds() + kMusicTail));
     GameData::SongBackgroundData(levelIndex);
     engine::Log::Info(std::to_string(levelIndex));
     services.manager->songNameNArtist = chart.title;
@@ -110,7 +111,8 @@ void ChooseSong(engine::World& world, const Chart& chart, int levelIndex) {
 void UseSongsOwnMusic(engine::World& world, int levelIndex) {
     RunServices services = EnsureRunServices(world);
     const std::vector<ButtonSong::Listed> list = ButtonSong::LoadList();
-    if (levelIndex < 0 || size_t(levelIndex) >= list.size() || !list[size_t(levelIndex)].song) return;
+    if (levelIndex < 0 || size_t(levelIndex) >= list.size() || !list[size_t(levelIndex)].song)
+        return;
     ButtonSong& song = *list[size_t(levelIndex)].song;
     if (!song.score()) return;
     if (engine::AudioSource* music = services.sound->music.Get()) music->SetClip(song.Clip());

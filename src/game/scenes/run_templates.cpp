@@ -22,14 +22,18 @@ RunTemplates::RunTemplates(engine::World& world) : WorldService(world) {
     flyingCoin = MakeFlyingCoin();
     hud = MakeHud(popText, flyingCoin);
     for (const engine::TemplatePtr* t :
-         {&ballGroup, &coin, &coinHolder, &colorPlane, &starPoint, &speedPad, &snow, &ship, &swoop, &portal,
-          &firework, &finishPoint, &rig, &camera, &popText, &flyingCoin, &hud})
+         {&ballGroup, &coin, &coinHolder, &colorPlane, &starPoint, &speedPad, &snow, &ship, &swoop,
+          &portal, &firework, &finishPoint, &rig, &camera, &popText, &flyingCoin, &hud})
         Register(*t);
 }
 
-RunTemplates& RunTemplates::Of(engine::World& world) { return world.Service<RunTemplates>(); }
+RunTemplates& RunTemplates::Of(engine::World& world) {
+    return world.Service<RunTemplates>();
+}
 
-void RunTemplates::Register(const engine::TemplatePtr& t) { engine::Resources::RegisterTemplate(t->name, t); }
+void RunTemplates::Register(const engine::TemplatePtr& t) {
+    engine::Resources::RegisterTemplate(t->name, t);
+}
 
 engine::TemplatePtr RunTemplates::MovingBall(float sway) {
     for (auto& [s, t] : movingBalls_)

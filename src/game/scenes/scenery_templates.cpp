@@ -40,16 +40,20 @@ engine::TemplatePtr RunTemplates::MakeRoadPiece(float length) {
     return TemplateKit::Make(name, [length](SceneObject& root) {
         // Let go only once the piece's far end has passed the despawner, so
         // the ball never rolls off a piece that is still under it.
-        TemplateKit::DespawnHandle(root, DisSpawnObject::kDisSpawnableTag, Vec3(kRoadMiddle, 0.f, length));
+        TemplateKit::DespawnHandle(root, DisSpawnObject::kDisSpawnableTag,
+                                   Vec3(kRoadMiddle, 0.f, length));
         // The surface first: the road spawner puts the chosen skin on child 0.
-        SceneObject& surface = TemplateKit::Child(root, "Surface", Vec3(kRoadMiddle, 0.f, length * 0.5f),
-                                                  Vec3(kRoadWidth / kPlaneMeshSize, 1.f, length / kPlaneMeshSize));
+        SceneObject& surface =
+            TemplateKit::Child(root, "Surface", Vec3(kRoadMiddle, 0.f, length * 0.5f),
+                               Vec3(kRoadWidth / kPlaneMeshSize, 1.f, length / kPlaneMeshSize));
         TemplateKit::Renderer(surface, engine::Mesh::Plane(), "RoadMat/Road0");
         RoadScript& script = root.AddComponent<RoadScript>();
         for (float x : {RunTemplates::kRoadLeft - 0.1f, RunTemplates::kRoadRight + 0.1f}) {
-            SceneObject& border = TemplateKit::Child(root, x < 0.f ? "BorderL" : "BorderR",
-                                                     Vec3(x, 0.1f, length * 0.5f), Vec3(0.2f, 0.2f, length));
-            engine::MeshRenderer& r = TemplateKit::Renderer(border, engine::Mesh::Box(), "RoadBorder");
+            SceneObject& border =
+                TemplateKit::Child(root, x < 0.f ? "BorderL" : "BorderR",
+                                   Vec3(x, 0.1f, length * 0.5f), Vec3(0.2f, 0.2f, length));
+            engine::MeshRenderer& r =
+                TemplateKit::Renderer(border, engine::Mesh::Box(), "RoadBorder");
             (x < 0.f ? script.border1 : script.border2) = &r;
         }
     });
@@ -68,8 +72,8 @@ engine::TemplatePtr RunTemplates::MakeShip() {
         TemplateKit::Renderer(hull, engine::Mesh::Sphere(1), "Ship");
         SpaceShipSide& sides = root.AddComponent<SpaceShipSide>();
         for (float x : {-1.6f, 1.6f}) {
-            SceneObject& wing = TemplateKit::Child(root, x < 0.f ? "WingL" : "WingR", Vec3(x, 0.f, -0.3f),
-                                                   Vec3(2.2f, 0.12f, 1.4f));
+            SceneObject& wing = TemplateKit::Child(root, x < 0.f ? "WingL" : "WingR",
+                                                   Vec3(x, 0.f, -0.3f), Vec3(2.2f, 0.12f, 1.4f));
             engine::MeshRenderer& r = TemplateKit::Renderer(wing, engine::Mesh::Box(), "ShipSide");
             (x < 0.f ? sides.Rend1 : sides.Rend2) = &r;
         }
@@ -81,11 +85,12 @@ engine::TemplatePtr RunTemplates::MakeSwoop() {
         // An arch that lands over the road, its feet outside it.
         TemplateKit::DespawnHandle(root, DisSpawnObject::kDisSpawnableTag);
         for (float x : {RunTemplates::kRoadLeft - 1.5f, RunTemplates::kRoadRight + 1.5f}) {
-            SceneObject& foot = TemplateKit::Child(root, x < 0.f ? "FootL" : "FootR", Vec3(x, 4.f, 0.f),
-                                                   Vec3(0.8f, 8.f, 0.8f));
+            SceneObject& foot = TemplateKit::Child(root, x < 0.f ? "FootL" : "FootR",
+                                                   Vec3(x, 4.f, 0.f), Vec3(0.8f, 8.f, 0.8f));
             TemplateKit::Renderer(foot, engine::Mesh::Box(), "Swoop");
         }
-        SceneObject& top = TemplateKit::Child(root, "Top", Vec3(kRoadMiddle, 8.f, 0.f), Vec3(kRoadWidth + 4.f, 0.8f, 0.8f));
+        SceneObject& top = TemplateKit::Child(root, "Top", Vec3(kRoadMiddle, 8.f, 0.f),
+                                              Vec3(kRoadWidth + 4.f, 0.8f, 0.8f));
         TemplateKit::Renderer(top, engine::Mesh::Box(), "Swoop");
     });
 }
@@ -106,13 +111,15 @@ engine::TemplatePtr RunTemplates::MakePortal() {
         engine::MeshRenderer& r = TemplateKit::Renderer(
             root, engine::Mesh::Ring(kPortalSegments, kPortalSides, kPortalTube / across),
             "Portal");
-        r.SetSharedMaterials({r.sharedMaterial(), engine::Resources::Load<engine::Material>("PortalRim")});
+        r.SetSharedMaterials(
+            {r.sharedMaterial(), engine::Resources::Load<engine::Material>("PortalRim")});
         root.AddComponent<RotatePortal>();
     });
 }
 
 engine::TemplatePtr RunTemplates::MakeFirework() {
     return TemplateKit::Make("Run/Firework", [](SceneObject& root) {
-        TemplateKit::Particles(root, TemplateKit::Effect::Firework, engine::Color{1.f, 0.9f, 0.6f, 1.f});
+        TemplateKit::Particles(root, TemplateKit::Effect::Firework,
+                               engine::Color{1.f, 0.9f, 0.6f, 1.f});
     });
 }

@@ -5,6 +5,6 @@
 
 void ShowRenderersOnEnable::OnEnable() {
     // Walked, not collected: a copy is taken again many times in a run.
-    gameObject().ForEachComponentInChildren<engine::MeshRenderer>([](engine::MeshRenderer& r) { r.SetEnabled(true); },
-                                                                  true);
+    gameObject().ForEachComponentInChildren<engine::MeshRenderer>(
+        [](engine::MeshRenderer& r) { r.SetEnabled(true); }, true);
 }

@@ -5,7 +5,8 @@
 
 void ShowWhileNear::OnContact(engine::Collider& other) {
     engine::SceneObject& by = other.gameObject();
-    const bool reached = show ? by.CompareTag("Spawn") : by.GetComponent<DisSpawnObject>() != nullptr;
+    const bool reached =
+        show ? by.CompareTag("Spawn") : by.GetComponent<DisSpawnObject>() != nullptr;
     if (!reached) return;
     for (const engine::Ref<engine::SceneObject>& t : targets)
         if (t) t->SetActive(show);

@@ -14,15 +14,16 @@
 #include "engine/ui/rect_transform.h"
 #include "game/scenes/run_layers.h"
 
-engine::TemplatePtr TemplateKit::Make(std::string name, std::function<void(engine::SceneObject&)> build) {
+engine::TemplatePtr TemplateKit::Make(std::string name,
+                                      std::function<void(engine::SceneObject&)> build) {
     auto t = std::make_shared<engine::Template>();
     t->name = std::move(name);
     t->build = std::move(build);
     return t;
 }
 
-engine::SceneObject& TemplateKit::Child(engine::SceneObject& parent, std::string name, engine::Vec3 localPosition,
-                                        engine::Vec3 localScale) {
+engine::SceneObject& TemplateKit::Child(engine::SceneObject& parent, std::string name,
+                                        engine::Vec3 localPosition, engine::Vec3 localScale) {
     engine::SceneObject& o = parent.CreateChild(std::move(name));
     o.transform().SetLocalPosition(localPosition);
     o.transform().SetLocalScale(localScale);
@@ -49,10 +50,12 @@ engine::MeshPtr TemplateKit::Sheet(float width, float height) {
     return mesh;
 }
 
-engine::MeshRenderer& TemplateKit::Renderer(engine::SceneObject& o, engine::MeshPtr mesh, const char* material) {
+engine::MeshRenderer& TemplateKit::Renderer(engine::SceneObject& o, engine::MeshPtr mesh,
+                                            const char* material) {
     engine::MeshRenderer& r = o.AddComponent<engine::MeshRenderer>();
     r.mesh = std::move(mesh);
-    if (engine::MaterialPtr m = engine::Resources::Load<engine::Material>(material)) r.SetSharedMaterial(m);
+    if (engine::MaterialPtr m = engine::Resources::Load<engine::Material>(material))
+        r.SetSharedMaterial(m);
     return r;
 }
 
@@ -63,7 +66,8 @@ engine::SphereCollider& TemplateKit::Sphere(engine::SceneObject& o, float radius
     return c;
 }
 
-engine::BoxCollider& TemplateKit::Box(engine::SceneObject& o, engine::Vec3 size, int layer, engine::Vec3 center) {
+engine::BoxCollider& TemplateKit::Box(engine::SceneObject& o, engine::Vec3 size, int layer,
+                                      engine::Vec3 center) {
     o.layer = layer;
     engine::BoxCollider& c = o.AddComponent<engine::BoxCollider>();
     c.SetSize(size);
@@ -76,7 +80,8 @@ void TemplateKit::DespawnHandle(engine::SceneObject& root, const char* tag, engi
     Box(root, engine::Vec3(1.f, 1.f, 0.5f), RunLayers::kDespawnable, center);
 }
 
-engine::ParticleSystem& TemplateKit::Particles(engine::SceneObject& o, Effect effect, engine::Color color) {
+engine::ParticleSystem& TemplateKit::Particles(engine::SceneObject& o, Effect effect,
+                                               engine::Color color) {
     engine::ParticleSystem& ps = o.AddComponent<engine::ParticleSystem>();
     ps.main.startColor = color;
     ps.main.simulationSpace = engine::ParticleSpace::World;
@@ -204,8 +209,9 @@ engine::ParticleSystem& TemplateKit::Particles(engine::SceneObject& o, Effect ef
     return ps;
 }
 
-engine::RectTransform& TemplateKit::Rect(engine::SceneObject& parent, std::string name, engine::Vec2 anchor,
-                                         engine::Vec2 position, engine::Vec2 size) {
+engine::RectTransform& TemplateKit::Rect(engine::SceneObject& parent, std::string name,
+                                         engine::Vec2 anchor, engine::Vec2 position,
+                                         engine::Vec2 size) {
     engine::SceneObject& o = parent.CreateChild(std::move(name));
     engine::RectTransform& rt = o.AddComponent<engine::RectTransform>();
     rt.SetAnchors(anchor, anchor);

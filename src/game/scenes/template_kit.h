@@ -26,7 +26,8 @@ class TemplateKit {
     TemplateKit() = delete;
 
     // A template that builds with `build`; copies start active.
-    static engine::TemplatePtr Make(std::string name, std::function<void(engine::SceneObject&)> build);
+    static engine::TemplatePtr Make(std::string name,
+                                    std::function<void(engine::SceneObject&)> build);
 
     static engine::SceneObject& Child(engine::SceneObject& parent, std::string name,
                                       engine::Vec3 localPosition = engine::Vec3(0.f),
@@ -37,13 +38,15 @@ class TemplateKit {
     // (colour planes, gates). Made once per size and shared, like the
     // built-in shapes.
     static engine::MeshPtr Sheet(float width, float height);
-    static engine::MeshRenderer& Renderer(engine::SceneObject& o, engine::MeshPtr mesh, const char* material);
+    static engine::MeshRenderer& Renderer(engine::SceneObject& o, engine::MeshPtr mesh,
+                                          const char* material);
     static engine::SphereCollider& Sphere(engine::SceneObject& o, float radius, int layer);
     static engine::BoxCollider& Box(engine::SceneObject& o, engine::Vec3 size, int layer,
                                     engine::Vec3 center = engine::Vec3(0.f));
     // The despawner's handle on a pooled copy: a small trigger on the copy's
     // root, tagged for the despawner, on the layer only the despawner meets.
-    static void DespawnHandle(engine::SceneObject& root, const char* tag, engine::Vec3 center = engine::Vec3(0.f));
+    static void DespawnHandle(engine::SceneObject& root, const char* tag,
+                              engine::Vec3 center = engine::Vec3(0.f));
 
     enum class Effect {
         Burst,     // a quick spray of sparks (hits)
@@ -62,8 +65,9 @@ class TemplateKit {
                                              engine::Color color = engine::Color::White());
 
     // UI: a child with a RectTransform placed by anchor point and size.
-    static engine::RectTransform& Rect(engine::SceneObject& parent, std::string name, engine::Vec2 anchor,
-                                       engine::Vec2 position, engine::Vec2 size);
+    static engine::RectTransform& Rect(engine::SceneObject& parent, std::string name,
+                                       engine::Vec2 anchor, engine::Vec2 position,
+                                       engine::Vec2 size);
     // The same, stretched over the whole parent.
     static engine::RectTransform& Stretch(engine::SceneObject& parent, std::string name);
     // Stretched over the whole screen, the sides beside a portrait column

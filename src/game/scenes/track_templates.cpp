@@ -25,8 +25,8 @@
 #include "game/run/dis_spawn_object.h"
 #include "game/run/moving_ball_c.h"
 #include "game/run/rotate_coin.h"
-#include "game/run/speed_controller.h"
 #include "game/run/spawn_finish_fw.h"
+#include "game/run/speed_controller.h"
 #include "game/scenes/run_layers.h"
 #include "game/scenes/run_templates.h"
 #include "game/scenes/show_renderers_on_enable.h"
@@ -138,12 +138,14 @@ engine::TemplatePtr RunTemplates::MakeBallGroup() {
         c.red = &red;
         c.blue = &blue;
         c.yellow = &yellow;
-        for (SceneObject* b : {&red, &blue, &yellow}) c.listSC.emplace_back(b->GetComponent<SpeedController>());
+        for (SceneObject* b : {&red, &blue, &yellow})
+            c.listSC.emplace_back(b->GetComponent<SpeedController>());
     });
 }
 
 engine::TemplatePtr RunTemplates::MakeMovingBall(float sway) {
-    const std::string name = sway == 0.f ? std::string("Run/MovingBall") : std::string("Run/MovingBall~") + std::to_string(sway);
+    const std::string name = sway == 0.f ? std::string("Run/MovingBall")
+                                         : std::string("Run/MovingBall~") + std::to_string(sway);
     return TemplateKit::Make(name, [sway](SceneObject& root) {
         TemplateKit::DespawnHandle(root, DisSpawnObject::kDisSpawnableTag);
         // The spawner tags and paints the ball; the tag here is a placeholder.
@@ -156,7 +158,8 @@ engine::TemplatePtr RunTemplates::MakeMovingBall(float sway) {
 
         // Just past the ball and across the whole road: meeting it means the
         // ball went by unhit (a hit hides it first, since the ball is nearer).
-        SceneObject& miss = TemplateKit::Child(root, "MissCol", Vec3(0.f, RunTemplates::kBallY, 1.2f));
+        SceneObject& miss =
+            TemplateKit::Child(root, "MissCol", Vec3(0.f, RunTemplates::kBallY, 1.2f));
         miss.tag = "MissTxt";
         TemplateKit::Box(miss, Vec3(kRoadWidth + 2.f, 2.f, 0.3f), RunLayers::kDefault,
                          Vec3(kRoadMiddle, 0.f, 0.f));
@@ -203,7 +206,8 @@ engine::TemplatePtr RunTemplates::MakeColorPlane() {
     return TemplateKit::Make("Run/ColorPlane", [](SceneObject& root) {
         constexpr float kHeight = 4.f;
         root.tag = "ChangeColorPlane";
-        engine::MeshRenderer& sheet = TemplateKit::Renderer(root, TemplateKit::Sheet(kRoadWidth, kHeight), "ColorPlane");
+        engine::MeshRenderer& sheet =
+            TemplateKit::Renderer(root, TemplateKit::Sheet(kRoadWidth, kHeight), "ColorPlane");
         // The plane names its colour's symbol on its first frame; it stands
         // large in the middle of the sheet, just in front of it.
         sheet.markPlacement = glm::translate(engine::Mat4(1.f), Vec3(0.f, kHeight * 0.5f, -0.05f)) *
@@ -212,15 +216,17 @@ engine::TemplatePtr RunTemplates::MakeColorPlane() {
                          Vec3(0.f, kHeight * 0.5f, 0.f));
         SceneObject& shimmer = TemplateKit::Child(root, "Shimmer", Vec3(0.f, 0.2f, 0.f));
         shimmer.transform().SetLocalRotation(engine::Euler(Vec3(-90.f, 0.f, 0.f)));
-        engine::ParticleSystem& planeParticle = TemplateKit::Particles(shimmer, TemplateKit::Effect::Plane);
+        engine::ParticleSystem& planeParticle =
+            TemplateKit::Particles(shimmer, TemplateKit::Effect::Plane);
         ChangeColorPlane& plane = root.AddComponent<ChangeColorPlane>();
         plane.planeParticle = &planeParticle;
         // Blue planes keep the template's look: a cool white that reads as
         // blue over the blue sheet.
         for (float x : {-2.5f, 2.5f}) {
-            SceneObject& arrow = TemplateKit::Child(root, x < 0.f ? "ArrowL" : "ArrowR", Vec3(x, 1.f, -1.f));
-            plane.ArrowP.emplace_back(
-                &TemplateKit::Particles(arrow, TemplateKit::Effect::Arrow, engine::Color{0.8f, 0.9f, 1.f, 1.f}));
+            SceneObject& arrow =
+                TemplateKit::Child(root, x < 0.f ? "ArrowL" : "ArrowR", Vec3(x, 1.f, -1.f));
+            plane.ArrowP.emplace_back(&TemplateKit::Particles(arrow, TemplateKit::Effect::Arrow,
+                                                              engine::Color{0.8f, 0.9f, 1.f, 1.f}));
         }
     });
 }
@@ -232,7 +238,8 @@ engine::TemplatePtr RunTemplates::MakeStarPoint() {
         // solid and coloured: a pale or additive look there reads as part of
         // the HUD (additive saturates to white over the pale sky).
         root.tag = "StarPoint";
-        TemplateKit::Box(root, Vec3(kRoadWidth, 3.f, 0.3f), RunLayers::kDefault, Vec3(kRoadMiddle, 1.5f, 0.f));
+        TemplateKit::Box(root, Vec3(kRoadWidth, 3.f, 0.3f), RunLayers::kDefault,
+                         Vec3(kRoadMiddle, 1.5f, 0.f));
         SceneObject& star =
             TemplateKit::Child(root, "Star", Vec3(kRoadMiddle, 2.2f, 0.f), Vec3(1.5f));
         TemplateKit::Renderer(star, StarMesh(), "StarPoint");
@@ -256,10 +263,11 @@ engine::TemplatePtr RunTemplates::MakeFinishPoint(engine::TemplatePtr firework) 
         // The fireworks go off on the finish itself: the ball's rules know
         // its tag, and its trigger is what the ball meets.
         root.tag = "FinishPoint";
-        TemplateKit::Box(root, Vec3(kRoadWidth, 4.f, 0.5f), RunLayers::kDefault, Vec3(kRoadMiddle, 2.f, 0.f));
+        TemplateKit::Box(root, Vec3(kRoadWidth, 4.f, 0.5f), RunLayers::kDefault,
+                         Vec3(kRoadMiddle, 2.f, 0.f));
         for (float x : {RunTemplates::kRoadLeft - 0.4f, RunTemplates::kRoadRight + 0.4f}) {
-            SceneObject& post = TemplateKit::Child(root, x < 0.f ? "PostL" : "PostR", Vec3(x, 2.5f, 0.f),
-                                                   Vec3(0.4f, 5.f, 0.4f));
+            SceneObject& post = TemplateKit::Child(root, x < 0.f ? "PostL" : "PostR",
+                                                   Vec3(x, 2.5f, 0.f), Vec3(0.4f, 5.f, 0.4f));
             TemplateKit::Renderer(post, engine::Mesh::Box(), "FinishGate");
         }
         SceneObject& neon = TemplateKit::Child(root, "Neon", Vec3(kRoadMiddle, 5.f, 0.f),
@@ -274,8 +282,10 @@ engine::TemplatePtr RunTemplates::MakeFinishPoint(engine::TemplatePtr firework) 
 engine::TemplatePtr RunTemplates::MakeSpeedPad() {
     return TemplateKit::Make("Run/SpeedPad", [](SceneObject& root) {
         root.tag = "DecreaseSpeed";
-        TemplateKit::Box(root, Vec3(kRoadWidth, 1.f, 1.f), RunLayers::kDefault, Vec3(kRoadMiddle, 0.5f, 0.f));
-        SceneObject& pad = TemplateKit::Child(root, "Pad", Vec3(kRoadMiddle, 0.02f, 0.f), Vec3(kRoadWidth, 0.04f, 1.f));
+        TemplateKit::Box(root, Vec3(kRoadWidth, 1.f, 1.f), RunLayers::kDefault,
+                         Vec3(kRoadMiddle, 0.5f, 0.f));
+        SceneObject& pad = TemplateKit::Child(root, "Pad", Vec3(kRoadMiddle, 0.02f, 0.f),
+                                              Vec3(kRoadWidth, 0.04f, 1.f));
         TemplateKit::Renderer(pad, engine::Mesh::Box(), "SpeedPad");
         SpeedController& marker = root.AddComponent<SpeedController>();
         marker.changeSpeed = true;

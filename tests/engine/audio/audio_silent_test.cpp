@@ -167,7 +167,8 @@ TEST(SystemSound, OpeningTheSoundOutputPrintsNothingOfTheLibrariesOwn) {
     if (std::getenv("ALSOFT_LOGLEVEL") && !std::getenv(kFreshProcess))
         GTEST_SKIP() << "ALSOFT_LOGLEVEL asks for the libraries' log";
 #if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the thread sanitizer reports on the sound server's uninstrumented threads on stderr";
+    GTEST_SKIP()
+        << "the thread sanitizer reports on the sound server's uninstrumented threads on stderr";
 #endif
     if (std::getenv(kFreshProcess)) {
         std::string error;

@@ -52,14 +52,16 @@ TEST(ClipPrerender, EachKeyIsMadeOnceWhoeverAsksFirst) {
     std::vector<AudioClipPtr> got(8);
     std::vector<std::thread> askers;
     for (size_t t = 0; t < got.size(); ++t)
-        askers.emplace_back([&, t] { got[t] = ClipPrerender::Get(Key("once"), Counting(made, 0.5f)); });
+        askers.emplace_back(
+            [&, t] { got[t] = ClipPrerender::Get(Key("once"), Counting(made, 0.5f)); });
     for (auto& a : askers) a.join();
     EXPECT_EQ(made.load(), 1);
     for (const AudioClipPtr& clip : got) EXPECT_EQ(clip, got[0]);
 
     // Starting a key that is made (or started) leaves it alone.
     ClipPrerender::Start(Key("once"), Counting(made, 0.25f));
-    ClipPrerender::Start({{Key("once"), Counting(made, 0.25f)}, {Key("once", 1), Counting(made, 0.75f)}});
+    ClipPrerender::Start(
+        {{Key("once"), Counting(made, 0.25f)}, {Key("once", 1), Counting(made, 0.75f)}});
     ClipPrerender::WaitForAll();
     EXPECT_EQ(made.load(), 2) << "only the new key of the batch is made";
     EXPECT_EQ(ClipPrerender::Get(Key("once"), Counting(made, 0.f))->samples[0], 0.5f);

@@ -47,7 +47,8 @@ engine::AudioClipPtr Render(std::vector<MixTrack> tracks, MixSettings settings) 
 
 double LargestJump(const std::vector<float>& s, size_t from, size_t to) {
     double jump = 0.0;
-    for (size_t i = std::max<size_t>(from, 2); i < std::min(to, s.size()); i += 1) jump = std::max(jump, double(std::fabs(s[i] - s[i - 2])));
+    for (size_t i = std::max<size_t>(from, 2); i < std::min(to, s.size()); i += 1)
+        jump = std::max(jump, double(std::fabs(s[i] - s[i - 2])));
     return jump;
 }
 
@@ -76,7 +77,8 @@ TEST(MixRenderJobEdges, NotesStartAndEndWithoutAClick) {
         const engine::AudioClipPtr clip = Render({t}, s);
         ASSERT_TRUE(clip);
         const std::vector<float>& x = clip->samples;
-        const size_t start = size_t(0.1013 * s.sampleRate) * 2, end = size_t((0.1013 + 0.2017) * s.sampleRate) * 2;
+        const size_t start = size_t(0.1013 * s.sampleRate) * 2,
+                     end = size_t((0.1013 + 0.2017) * s.sampleRate) * 2;
         const size_t ramp = size_t(0.006 * s.sampleRate) * 2;
         const double body = LargestJump(x, start + ramp, end - ramp);
         ASSERT_GT(body, 0.0);
@@ -160,9 +162,11 @@ TEST(MixRenderJobMaster, EveryMixEndsAtTheTargetLoudnessUnderTheCeiling) {
 
 TEST(MixRenderJobSlices, SmallSlicesGiveTheSameClipAndProgressOnlyRises) {
     MixTrack t;
-    t.instrument = {.wave = Waveform::Saw, .envelope = {0.01f, 0.1f, 0.5f, 0.1f}, .lowPassHz = 2000.f};
+    t.instrument = {
+        .wave = Waveform::Saw, .envelope = {0.01f, 0.1f, 0.5f, 0.1f}, .lowPassHz = 2000.f};
     t.send = 0.3f;
-    for (int i = 0; i < 40; ++i) t.notes.push_back(At(0.1f * float(i), 0.08f, 48.f + float(i % 12)));
+    for (int i = 0; i < 40; ++i)
+        t.notes.push_back(At(0.1f * float(i), 0.08f, 48.f + float(i % 12)));
     const engine::AudioClipPtr whole = Render({t, t}, MixSettings{});
     MixRenderJob job({t, t}, MixSettings{});
     float last = -1.f;

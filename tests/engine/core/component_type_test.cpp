@@ -18,7 +18,7 @@ class Base : public Behaviour {};
 class Leaf final : public Base {};
 class Other : public Base {};
 class Tagged {
-public:
+  public:
     virtual ~Tagged() = default;
     int tag = 7;
 };
@@ -32,7 +32,7 @@ struct LookupCase {
 };
 
 class ComponentLookup : public ::testing::Test {
-protected:
+  protected:
     World world;
 };
 
@@ -50,12 +50,16 @@ TEST_F(ComponentLookup, AnswersByExactTypeBaseTypeAndInterface) {
     const LookupCase cases[] = {
         {"exact final type", [](const SceneObject& o) { return o.GetComponent<Leaf>(); }, 2},
         {"exact open type", [](const SceneObject& o) { return o.GetComponent<Other>(); }, 1},
-        {"base finds the first derived", [](const SceneObject& o) { return o.GetComponent<Base>(); }, 1},
+        {"base finds the first derived",
+         [](const SceneObject& o) { return o.GetComponent<Base>(); }, 1},
         {"any behaviour", [](const SceneObject& o) { return o.GetComponent<Behaviour>(); }, 1},
         {"any component", [](const SceneObject& o) { return o.GetComponent<Component>(); }, 0},
         {"absent type", [](const SceneObject& o) { return o.GetComponent<Unused>(); }, -1},
         {"interface beside Component",
-         [](const SceneObject& o) { return dynamic_cast<const Component*>(o.GetComponent<Tagged>()); }, 0},
+         [](const SceneObject& o) {
+             return dynamic_cast<const Component*>(o.GetComponent<Tagged>());
+         },
+         0},
     };
     for (const LookupCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,19 +85,19 @@ void Called(const char* who) {
 
 // Overrides in every place a class may put them.
 class PublicFrame : public Behaviour {
-public:
+  public:
     void OnFrame() override { Called("public.frame"); }
 };
 class PrivateLate final : public Behaviour {
     void OnLateFrame() override { Called("private.late"); }
 };
 class StepBase : public Behaviour {
-protected:
+  protected:
     void OnPhysicsStep() override { Called("inherited.step"); }
 };
 class InheritsStep final : public StepBase {};
 class AllThree : public Behaviour {
-protected:
+  protected:
     void OnPhysicsStep() override { Called("all.step"); }
     void OnFrame() override { Called("all.frame"); }
     void OnLateFrame() override { Called("all.late"); }
@@ -114,16 +118,16 @@ TEST(FrameHooks, EveryOverrideIsCalledWhereverItIsDeclaredAndInActivationOrder) 
         world.Step();  // first frames; no fixed step is due yet (1/60 s < 0.02 s)
         calls.clear();
         world.Step();  // one fixed step, then the frame and late hooks
-        EXPECT_EQ(calls, (std::vector<std::string>{"inherited.step", "all.step", "public.frame", "all.frame",
-                                                   "private.late", "all.late"}));
+        EXPECT_EQ(calls, (std::vector<std::string>{"inherited.step", "all.step", "public.frame",
+                                                   "all.frame", "private.late", "all.late"}));
 
         // Deactivated, then active again: back at the end of each list it is in.
         calls.clear();
         o.GetComponent<PublicFrame>()->SetEnabled(false);
         o.GetComponent<PublicFrame>()->SetEnabled(true);
         world.Step();
-        EXPECT_EQ(calls, (std::vector<std::string>{"inherited.step", "all.step", "all.frame", "public.frame",
-                                                   "private.late", "all.late"}));
+        EXPECT_EQ(calls, (std::vector<std::string>{"inherited.step", "all.step", "all.frame",
+                                                   "public.frame", "private.late", "all.late"}));
     }
     g_calls = nullptr;
 }

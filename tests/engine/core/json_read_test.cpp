@@ -32,14 +32,14 @@ TEST(JsonReadNumbers, WholeNumbersAreCheckedBeforeTheyAreNarrowed) {
     };
     const Case cases[] = {
         {15, 0, 100, true, 15},
-        {4294967311ull, 0, 100, false, 0},                 // 2^32 + 15 is not 15
-        {4294967311ull, INT_MIN, INT_MAX, false, 0},       // nor any int
+        {4294967311ull, 0, 100, false, 0},            // 2^32 + 15 is not 15
+        {4294967311ull, INT_MIN, INT_MAX, false, 0},  // nor any int
         {18446744073709551615ull, INT_MIN, INT_MAX, false, 0},
         {-1, 0, 100, false, 0},
         {int64_t(INT_MIN) - 1, INT_MIN, INT_MAX, false, 0},
         {INT_MAX, INT_MIN, INT_MAX, true, INT_MAX},
         {-5, -10, -1, true, -5},
-        {3, 5, 10, false, 0},                              // unsigned below a positive floor
+        {3, 5, 10, false, 0},  // unsigned below a positive floor
         {2.5, 0, 100, false, 0},
         {1e300, INT_MIN, INT_MAX, false, 0},
         {"7", 0, 100, false, 0},
@@ -48,7 +48,9 @@ TEST(JsonReadNumbers, WholeNumbersAreCheckedBeforeTheyAreNarrowed) {
         SCOPED_TRACE(c.value.dump());
         int out = 0;
         std::string error;
-        EXPECT_EQ(JsonRead::Int(json{{"n", c.value}}, "n", "row", true, out, error, c.lo, c.hi), c.ok) << error;
+        EXPECT_EQ(JsonRead::Int(json{{"n", c.value}}, "n", "row", true, out, error, c.lo, c.hi),
+                  c.ok)
+            << error;
         EXPECT_EQ(out, c.read);
         if (!c.ok) {
             EXPECT_EQ(error.rfind("row.n: ", 0), 0u) << error;
@@ -76,7 +78,9 @@ TEST(JsonReadNumbers, RealNumbersAreFiniteAndInTheirRangeBeforeTheyBecomeFloats)
         SCOPED_TRACE(c.value.dump());
         float out = -7.f;
         std::string error;
-        EXPECT_EQ(JsonRead::Float(json{{"x", c.value}}, "x", "", true, out, error, c.lo, c.hi), c.ok) << error;
+        EXPECT_EQ(JsonRead::Float(json{{"x", c.value}}, "x", "", true, out, error, c.lo, c.hi),
+                  c.ok)
+            << error;
         if (!c.ok) {
             EXPECT_EQ(out, -7.f) << "a refused value is not written";
         }
@@ -94,7 +98,8 @@ TEST(JsonReadFields, TextListsAndObjectsHaveTheirLimits) {
     EXPECT_NE(error.find("5000 characters"), std::string::npos) << error;
     EXPECT_TRUE(JsonRead::String(json{{"t", "ok"}}, "t", "", true, text, error));
     const json* list = nullptr;
-    EXPECT_FALSE(JsonRead::List(json{{"l", json::array({1, 2, 3})}}, "l", "", true, 2, list, error));
+    EXPECT_FALSE(
+        JsonRead::List(json{{"l", json::array({1, 2, 3})}}, "l", "", true, 2, list, error));
     EXPECT_FALSE(JsonRead::List(json{{"l", 5}}, "l", "", true, 2, list, error));
     EXPECT_TRUE(JsonRead::List(json::object(), "l", "", false, 2, list, error));
     EXPECT_EQ(list, nullptr);
@@ -139,12 +144,23 @@ TEST(JsonReadNames, OnlyPlainNamesBecomePaths) {
         bool ok;
     };
     const Case cases[] = {
-        {"ball0", false, true},      {"test_drive", false, true}, {"RoadMat/Road0", true, true},
-        {"RoadMat/Road0", false, false}, {"..", false, false},    {"../songs/index", true, false},
-        {"a/../b", true, false},     {"/etc/passwd", true, false}, {"a//b", true, false},
-        {"a/", true, false},         {"", false, false},          {"a b", false, false},
-        {"a\\b", false, false},      {"caf\xC3\xA9", false, false}, {std::string(64, 'a'), false, true},
-        {std::string(65, 'a'), false, false}, {std::string(20000, 'a'), true, false},
+        {"ball0", false, true},
+        {"test_drive", false, true},
+        {"RoadMat/Road0", true, true},
+        {"RoadMat/Road0", false, false},
+        {"..", false, false},
+        {"../songs/index", true, false},
+        {"a/../b", true, false},
+        {"/etc/passwd", true, false},
+        {"a//b", true, false},
+        {"a/", true, false},
+        {"", false, false},
+        {"a b", false, false},
+        {"a\\b", false, false},
+        {"caf\xC3\xA9", false, false},
+        {std::string(64, 'a'), false, true},
+        {std::string(65, 'a'), false, false},
+        {std::string(20000, 'a'), true, false},
         {std::string("a\0b", 3), false, false},
     };
     for (const Case& c : cases) {
@@ -160,7 +176,9 @@ TEST(JsonReadNames, OnlyPlainNamesBecomePaths) {
 // A data folder of the test's own.
 class DataFolder : public ::testing::Test {
   protected:
-    DataFolder() : dir_(std::filesystem::temp_directory_path() / ("chroma-json-read-" + std::to_string(::getpid()))) {
+    DataFolder()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("chroma-json-read-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(dir_);
         engine::Resources::SetDataDirectory(dir_);
     }
@@ -196,7 +214,8 @@ TEST_F(DataFolder, ADataFileThatIsAFolderOrNotAnObjectIsRefusedNamingIt) {
     for (const char* text : {"[]", "null", "5", "\"text\""}) {
         std::ofstream(dir_ / "settings" / "app.json") << text;
         EXPECT_FALSE(engine::Resources::ReadJson("settings/app.json", error)) << text;
-        EXPECT_NE(error.find("app.json: a data file holds one JSON object"), std::string::npos) << error;
+        EXPECT_NE(error.find("app.json: a data file holds one JSON object"), std::string::npos)
+            << error;
     }
 }
 

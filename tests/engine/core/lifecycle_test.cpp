@@ -14,7 +14,7 @@ std::vector<std::string>* g_journal = nullptr;
 
 // Writes "<name>.<hook>" for every hook it receives.
 class Recorder : public Behaviour {
-public:
+  public:
     std::string label;
     void Note(const char* hook) {
         if (g_journal) g_journal->push_back(label + "." + hook);
@@ -22,7 +22,9 @@ public:
     void OnCreate() override { Note("create"); }
     void OnEnable() override { Note("enable"); }
     void OnFirstFrame() override { Note("first"); }
-    void OnFrame() override { if (noteFrames) Note("frame"); }
+    void OnFrame() override {
+        if (noteFrames) Note("frame");
+    }
     void OnDisable() override { Note("disable"); }
     void OnDestroy() override { Note("destroy"); }
     void OnQuit() override { Note("quit"); }
@@ -30,7 +32,7 @@ public:
 };
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_journal = &journal; }
     void TearDown() override { g_journal = nullptr; }
     Recorder& Add(SceneObject& o, std::string label, bool frames = false) {
@@ -60,7 +62,8 @@ TEST_F(Lifecycle, SceneLoadRunsEveryCreationHookBeforeAnyFirstFrame) {
         sleeping.SetActive(false);
     });
     ASSERT_TRUE(world.LoadSceneNow("Level"));
-    EXPECT_EQ(Take(), (Journal{"a.create", "a.enable", "a1.create", "a1.enable", "b.create", "b.enable"}));
+    EXPECT_EQ(Take(),
+              (Journal{"a.create", "a.enable", "a1.create", "a1.enable", "b.create", "b.enable"}));
     world.Step();
     EXPECT_EQ(Take(), (Journal{"a.first", "a1.first", "b.first"}));
     // The inactive object gets its creation hook at its first activation.

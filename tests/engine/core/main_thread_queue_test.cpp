@@ -49,7 +49,9 @@ TEST(MainThreadQueue, AWorldMadeOnAWorkerIsSteppedOnTheThreadThatTookItOver) {
     world->mainThread().TakeOverOnThisThread();
     EXPECT_TRUE(world->mainThread().IsMainThread());
     bool onMain = false;
-    std::thread([&] { world->mainThread().Post([&] { onMain = world->mainThread().IsMainThread(); }); }).join();
+    std::thread([&] {
+        world->mainThread().Post([&] { onMain = world->mainThread().IsMainThread(); });
+    }).join();
     world->Step();
     EXPECT_TRUE(onMain);
 }
@@ -61,7 +63,8 @@ TEST(MainThreadQueue, ManyWorkersKeepEachWorkersOrderAndWorkPostedDuringADrainWa
     std::vector<std::thread> workers;
     for (int w = 0; w < kWorkers; ++w)
         workers.emplace_back([&, w] {
-            for (int i = 0; i < kEach; ++i) world.mainThread().Post([&, w, i] { got[w].push_back(i); });
+            for (int i = 0; i < kEach; ++i)
+                world.mainThread().Post([&, w, i] { got[w].push_back(i); });
         });
     for (auto& t : workers) t.join();
     int later = 0;

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 class Sequencer : public Behaviour {
-public:
+  public:
     std::vector<int> marks;
     bool gate = false;
     float firedAt = -1.f;

@@ -52,8 +52,10 @@ TEST(SliceRunner, AJobMayQueueAnotherWhileItRuns) {
     std::vector<std::string> trace;
     SliceRunner runner;
     auto second = std::make_shared<Counted>("second", 1, trace);
-    runner.Add(std::make_shared<JobList>(std::vector<std::function<void()>>{
-        [&] { runner.Add(second); trace.push_back("first"); }}));
+    runner.Add(std::make_shared<JobList>(std::vector<std::function<void()>>{[&] {
+        runner.Add(second);
+        trace.push_back("first");
+    }}));
     while (runner.RunFor(0ms)) {
     }
     EXPECT_EQ(trace, (std::vector<std::string>{"first", "second"}));
@@ -77,11 +79,12 @@ TEST(JobList, RunsWhatFitsTheBudgetAndCountsProgress) {
 
 TEST(RunInBackground, AJobRunsToItsEndOffTheCallingThread) {
     std::atomic<std::thread::id> ranOn{};
-    auto job = std::make_shared<JobList>(std::vector<std::function<void()>>(
-        50, [&ranOn] { ranOn = std::this_thread::get_id(); }));
+    auto job = std::make_shared<JobList>(
+        std::vector<std::function<void()>>(50, [&ranOn] { ranOn = std::this_thread::get_id(); }));
     RunInBackground(job);
     const auto giveUp = std::chrono::steady_clock::now() + 30s;
-    while (job->Progress() < 1.f && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(1ms);
+    while (job->Progress() < 1.f && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(1ms);
     ASSERT_FLOAT_EQ(job->Progress(), 1.f);
     EXPECT_NE(ranOn.load(), std::this_thread::get_id());
 }

@@ -74,7 +74,8 @@ TEST(WorldClock, PlayAfterAStallGoesOnFromWhereItStood) {
     world.StepMeasured(132.8f, 0.1f);
     EXPECT_NEAR(roller.travelled - before, 10.f / 60.f, 1e-4f);
     EXPECT_LE(roller.physicsSteps - stepsBefore, 1);
-    EXPECT_FALSE(roller.timerFired) << "a five-second wait is not over after 1 s of play and a stall";
+    EXPECT_FALSE(roller.timerFired)
+        << "a five-second wait is not over after 1 s of play and a stall";
     for (int i = 0; i < 4 * 60; ++i) world.StepMeasured(1.f / 60.f, 0.1f);
     EXPECT_TRUE(roller.timerFired);
 }

@@ -21,12 +21,12 @@ using Journal = std::vector<std::string>;
 
 // Writes "<label><<other object's name>" for each contact it gets.
 class ContactLog : public Behaviour {
-public:
+  public:
     std::string label;
     Journal* journal = nullptr;
     std::function<void(Collider&)> then;
 
-protected:
+  protected:
     void OnContact(Collider& other) override {
         if (journal)
             journal->push_back((label.empty() ? gameObject().name : label) + "<" +
@@ -37,10 +37,10 @@ protected:
 
 // Moves its object by `velocity` every physics step, as the game's roller does.
 class Mover : public Behaviour {
-public:
+  public:
     Vec3 velocity{0.f};
 
-protected:
+  protected:
     void OnPhysicsStep() override {
         transform().Translate(velocity * world().time().deltaTime, Space::World);
     }
@@ -79,7 +79,7 @@ inline void RunPhysicsSteps(World& w, int steps) {
 
 // A world with a journal of contacts, for a fixture or one case of a table.
 class ContactScene {
-public:
+  public:
     World world;
     Journal journal;
 

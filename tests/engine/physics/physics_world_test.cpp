@@ -181,7 +181,7 @@ TEST_F(PhysicsContacts, InactiveObjectsGiveNone) {
 TEST(PhysicsContactHooks, SeeTheWorldAsEarlierHooksLeftIt) {
     // Destroys its own object from its contact hook.
     class SelfDestroyer : public Behaviour {
-    protected:
+      protected:
         void OnContact(Collider&) override { world().DestroyImmediate(gameObject()); }
     };
     enum class Act {

@@ -68,10 +68,10 @@ TEST(PhysicsSweepAndPrune, ReportsEveryOverlapOnce) {
 TEST(PhysicsSweepAndPrune, MarkedChangesSortLikeAFullCheck) {
     struct Case {
         const char* name;
-        float jump;      // how far a marked entry may move
-        int removeEvery; // a removal every that many rounds (0: none)
-        bool add;        // an entry added at the end each round
-        bool nan;        // one round writes a NaN key, a later one removes it
+        float jump;       // how far a marked entry may move
+        int removeEvery;  // a removal every that many rounds (0: none)
+        bool add;         // an entry added at the end each round
+        bool nan;         // one round writes a NaN key, a later one removes it
     };
     const Case cases[] = {
         {"small moves", 1.f, 0, false, false},
@@ -88,7 +88,8 @@ TEST(PhysicsSweepAndPrune, MarkedChangesSortLikeAFullCheck) {
         auto make = [&] {
             const float min = float(random.Range(0, 200));
             const float length = next % 53 == 0 ? 60.f : random.Range(0.f, 3.f);
-            return SweepAndPrune::Entry{min, min + length, next++, random.Range(0, 8) == 0 ? 1u : 0u};
+            return SweepAndPrune::Entry{min, min + length, next++,
+                                        random.Range(0, 8) == 0 ? 1u : 0u};
         };
         for (int i = 0; i < 300; ++i) marked.entries().push_back(make());
         marked.Sort(1u, true);
@@ -121,7 +122,8 @@ TEST(PhysicsSweepAndPrune, MarkedChangesSortLikeAFullCheck) {
                 if (m[at].min != m[at].min) continue;
                 const float length = m[at].max - m[at].min;
                 m[at].min += random.Range(-c.jump, c.jump);
-                if (c.nan && round == 10 && n == 0) m[at].min = std::numeric_limits<float>::quiet_NaN();
+                if (c.nan && round == 10 && n == 0)
+                    m[at].min = std::numeric_limits<float>::quiet_NaN();
                 m[at].max = m[at].min + length;
                 m[at].flags = random.Range(0, 8) == 0 ? 1u : 0u;
                 k[at] = m[at];
@@ -132,10 +134,12 @@ TEST(PhysicsSweepAndPrune, MarkedChangesSortLikeAFullCheck) {
             ASSERT_EQ(m.size(), k.size());
             for (size_t i = 0; i < m.size(); ++i) ASSERT_EQ(m[i].proxy, k[i].proxy) << "at " << i;
             if (!c.nan || round < 10 || round > 31) {
-                ASSERT_TRUE(std::is_sorted(m.begin(), m.end(),
-                                           [](const auto& a, const auto& b) { return a.min < b.min; }));
+                ASSERT_TRUE(std::is_sorted(m.begin(), m.end(), [](const auto& a, const auto& b) {
+                    return a.min < b.min;
+                }));
                 std::vector<Pair> found;
-                marked.ForEachPair([&](uint32_t a, uint32_t b) { found.push_back(std::minmax(a, b)); });
+                marked.ForEachPair(
+                    [&](uint32_t a, uint32_t b) { found.push_back(std::minmax(a, b)); });
                 std::sort(found.begin(), found.end());
                 EXPECT_EQ(found, EveryPair(m, 1u));
             }

@@ -64,9 +64,12 @@ class EventRecord {
     static std::string Describe(const std::string& s) { return s; }
     static std::string Describe(AdShowResult r) {
         switch (r) {
-            case AdShowResult::Failed: return "Failed";
-            case AdShowResult::Skipped: return "Skipped";
-            case AdShowResult::Finished: return "Finished";
+            case AdShowResult::Failed:
+                return "Failed";
+            case AdShowResult::Skipped:
+                return "Skipped";
+            case AdShowResult::Finished:
+                return "Finished";
         }
         return "?";
     }
@@ -108,7 +111,8 @@ TEST(AdSdkConfig, ShippedConfigurationsLoad) {
     ASSERT_NE(placement, nullptr);
     EXPECT_NE(placement->FindPlacement("rewardedVideo"), nullptr);
     EXPECT_NE(placement->FindPlacement("video"), nullptr);
-    EXPECT_FALSE(Resources::Load<AdSdkConfig>(AdNetworkSdk::kConfigName)->testIdentifiers.rewarded.empty());
+    EXPECT_FALSE(
+        Resources::Load<AdSdkConfig>(AdNetworkSdk::kConfigName)->testIdentifiers.rewarded.empty());
 }
 
 TEST(AdSdkConfig, BadValuesAreRefusedNamingTheField) {
@@ -438,7 +442,8 @@ TEST_F(AdSdkPlacement, ShowReportsHowItEndedFromTheWorker) {
         bool watch;
         const char* result;
     };
-    for (Case c : {Case{"watched", true, "result:Finished"}, Case{"closed", false, "result:Skipped"}}) {
+    for (Case c :
+         {Case{"watched", true, "result:Finished"}, Case{"closed", false, "result:Skipped"}}) {
         World w;
         auto& s = w.Service<AdPlacementSdk>();
         s.SetConfig(FastConfig());

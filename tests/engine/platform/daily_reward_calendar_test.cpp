@@ -52,7 +52,9 @@ class Calendar : public ::testing::Test {
         calendar->SetClock([this] { return now; });
         calendar->AddPrizeClaimedListener([this](int32_t day) { heard.push_back(day); });
     }
-    void At(int dayOffset, int hour = 12, int minute = 0) { now = LocalTime(dayOffset, hour, minute); }
+    void At(int dayOffset, int hour = 12, int minute = 0) {
+        now = LocalTime(dayOffset, hour, minute);
+    }
 
     Clock::time_point now = LocalTime(0, 12);
     std::unique_ptr<World> world;
@@ -126,7 +128,8 @@ TEST_F(Calendar, WhichDayIsOfferedAfterAClaimHistory) {
 }
 
 TEST_F(Calendar, TheStoreIsItsOnlyMemory) {
-    const fs::path dir = fs::temp_directory_path() / ("chroma-calendar-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("chroma-calendar-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     WorldOptions options;
     options.saveFile = dir / "save.db";
@@ -176,7 +179,8 @@ TEST_F(Calendar, BadRewardsAreRefusedAndKeepWhatWasThere) {
 }
 
 TEST_F(Calendar, ABrokenDataFileOffersNothingAndStoresNothing) {
-    const fs::path dir = fs::temp_directory_path() / ("chroma-calendar-data-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("chroma-calendar-data-" + std::to_string(::getpid()));
     fs::create_directories(dir / "rewards");
     struct Case {
         const char* what;
@@ -185,11 +189,14 @@ TEST_F(Calendar, ABrokenDataFileOffersNothingAndStoresNothing) {
     };
     const Case cases[] = {
         {"not json", "{days: ", "rewards/daily.json"},
-        {"six days", R"({"days": [{"unit":"c","reward":1},{"unit":"c","reward":1},{"unit":"c","reward":1},
+        {"six days",
+         R"({"days": [{"unit":"c","reward":1},{"unit":"c","reward":1},{"unit":"c","reward":1},
                                   {"unit":"c","reward":1},{"unit":"c","reward":1},{"unit":"c","reward":1}]})",
          "6 days given"},
-        {"a reward as text", R"({"days": [{"unit":"c","reward":"ten"}]})", "days[0].reward must be a whole number"},
-        {"a misspelt field", R"({"days": [{"unit":"c","rewrad":1}]})", "days[0] has an unknown field \"rewrad\""},
+        {"a reward as text", R"({"days": [{"unit":"c","reward":"ten"}]})",
+         "days[0].reward must be a whole number"},
+        {"a misspelt field", R"({"days": [{"unit":"c","rewrad":1}]})",
+         "days[0] has an unknown field \"rewrad\""},
     };
     Resources::SetDataDirectory(dir);
     for (const Case& c : cases) {

@@ -297,12 +297,15 @@ TEST_F(GlRenderTest, SkyFollowsATurnedCamerasHorizon) {
             for (int px = 8; px < kWidth; px += 37) {
                 const float x = (float(px) + 0.5f) / kWidth * 2.f - 1.f;
                 const float y = (float(py) + 0.5f) / kHeight * 2.f - 1.f;
-                const Vec3 ray = t.forward() + t.right() * (tanHalf * aspect * x) + t.up() * (tanHalf * y);
+                const Vec3 ray =
+                    t.forward() + t.right() * (tanHalf * aspect * x) + t.up() * (tanHalf * y);
                 const float height = glm::normalize(ray).y;
                 // Right at the horizon the square root's blend is steeper than the grid.
                 if (std::abs(height) < 0.08f) continue;
-                const Color expected = height <= 0.f ? kBottom : Lerp(kBottom, kTop, std::sqrt(height));
-                EXPECT_TRUE(Near(Of(image.At(px, py)), Of(expected), 6)) << "at " << px << ", " << py;
+                const Color expected =
+                    height <= 0.f ? kBottom : Lerp(kBottom, kTop, std::sqrt(height));
+                EXPECT_TRUE(Near(Of(image.At(px, py)), Of(expected), 6))
+                    << "at " << px << ", " << py;
             }
     }
 }
@@ -390,7 +393,8 @@ TEST_F(GlRenderTest, StretchedObjectsAreLitByTheirSurfacesTrueNormals) {
         view.backgroundColor = Color::Black();
         eye.transform().SetPosition({0.f, 4.f, 0.f});
         eye.transform().SetEulerAngles({90.f, 0.f, 0.f});
-        stretched.CreateObject("Sun").AddComponent<Light>().transform().SetEulerAngles({90.f, 0.f, 0.f});
+        stretched.CreateObject("Sun").AddComponent<Light>().transform().SetEulerAngles(
+            {90.f, 0.f, 0.f});
         auto& settings = stretched.Service<RenderSettings>();
         settings.ambientOverride = Color::Black();
         settings.DynamicGIUpdate();

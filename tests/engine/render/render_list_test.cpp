@@ -212,7 +212,8 @@ TEST_F(RenderListWorld, MarksFollowTheirRendererKeyTagAndVisibility) {
     ASSERT_EQ(marksOf(list, byTag).size(), 1u);
     const RenderItem& red = *marksOf(list, byTag)[0];
     EXPECT_EQ(red.mesh, Mesh::Quad().get());
-    EXPECT_LT(glm::length(Vec3(red.world[3]) - Vec3(-2.f, 0.f, 4.4f)), 1e-4f) << "placed in the ball's own space";
+    EXPECT_LT(glm::length(Vec3(red.world[3]) - Vec3(-2.f, 0.f, 4.4f)), 1e-4f)
+        << "placed in the ball's own space";
     ASSERT_EQ(marksOf(list, byKey).size(), 1u);
     EXPECT_EQ(marksOf(list, byKey)[0]->mesh, Mesh::Box().get());
     EXPECT_TRUE(marksOf(list, unknown).empty());

@@ -24,7 +24,9 @@ class Borrowed final : public StorageArea {
   public:
     explicit Borrowed(MemoryStorageArea& area) : area_(area) {}
     std::optional<std::string> Get(const std::string& key) const override { return area_.Get(key); }
-    bool Set(const std::string& key, const std::string& value) override { return area_.Set(key, value); }
+    bool Set(const std::string& key, const std::string& value) override {
+        return area_.Set(key, value);
+    }
     void Remove(const std::string& key) override { area_.Remove(key); }
     std::vector<std::string> Keys() const override { return area_.Keys(); }
 
@@ -44,8 +46,9 @@ class BrowserStore : public ::testing::Test {
         for (auto& row : rows) values.emplace(row.key, row.value);
         return values;
     }
-    static bool Commit(BrowserStoreBackend& backend, bool clearAll,
-                       const std::vector<std::pair<std::string, std::optional<StoreValue>>>& changes) {
+    static bool Commit(
+        BrowserStoreBackend& backend, bool clearAll,
+        const std::vector<std::pair<std::string, std::optional<StoreValue>>>& changes) {
         std::vector<StoreChange> list;
         for (const auto& [key, value] : changes) list.push_back({key, value ? &*value : nullptr});
         return backend.Commit(clearAll, list);
@@ -127,7 +130,8 @@ TEST_F(BrowserStore, ACommitCountsWholeOrNotAtAll) {
         area.items.clear();
         std::vector<StoreRow> rows;
         auto backend = Open(rows);
-        ASSERT_TRUE(Commit(*backend, false, {{"coin", 10}, {"level", 1}, {"song", std::string("a")}}));
+        ASSERT_TRUE(
+            Commit(*backend, false, {{"coin", 10}, {"level", 1}, {"song", std::string("a")}}));
         area.setsBeforeFull = c.setsBeforeFull;
         EXPECT_FALSE(Commit(*backend, false, {{"coin", 20}, {"level", 2}, {"song", std::nullopt}}));
         area.setsBeforeFull = -1;
@@ -165,10 +169,12 @@ TEST_F(BrowserStore, AnUnreadableSaveIsKeptAsideAndAFreshOneStarts) {
         {"another format", {{mark, "chromaroll-save 9"}, {row, "i5"}}, "chromaroll-save 9"},
         {"a row that is no value", {{mark, BrowserStoreBackend::kFormat}, {row, "i12x"}}, "i12x"},
         {"a row of an unknown kind", {{mark, BrowserStoreBackend::kFormat}, {row, "q1"}}, "q1"},
-        {"a journal cut short", {{mark, BrowserStoreBackend::kFormat}, {row, "i5"}, {journal, "S4:coin9:i1"}},
+        {"a journal cut short",
+         {{mark, BrowserStoreBackend::kFormat}, {row, "i5"}, {journal, "S4:coin9:i1"}},
          "unfinished commit"},
         {"rows without a mark", {{row, "i5"}}, "no format mark"},
-        {"an item that is none of a save's", {{mark, BrowserStoreBackend::kFormat}, {std::string(kName) + "/x", "1"}},
+        {"an item that is none of a save's",
+         {{mark, BrowserStoreBackend::kFormat}, {std::string(kName) + "/x", "1"}},
          "none of a save's"},
     };
     for (const Case& c : cases) {
@@ -214,7 +220,8 @@ TEST_F(BrowserStore, ASecondSaveKeptAsideInTheSameSecondGetsItsOwnName) {
 }
 
 TEST_F(BrowserStore, ASaveThatCannotBeKeptAsideIsLeftAsItIs) {
-    area.items = {{std::string(kName) + "/format", "broken"}, {std::string(kName) + "/k/coin", "i5000"}};
+    area.items = {{std::string(kName) + "/format", "broken"},
+                  {std::string(kName) + "/k/coin", "i5000"}};
     const auto before = area.items;
     area.setsBeforeFull = 1;  // the copy's first item gets through, the second does not
     std::vector<StoreRow> rows;
@@ -224,7 +231,8 @@ TEST_F(BrowserStore, ASaveThatCannotBeKeptAsideIsLeftAsItIs) {
 }
 
 TEST(BrowserStoreValues, TextThatIsNoValueIsRefused) {
-    for (const char* text : {"", "i", "i1.5", "i99999999999", "f", "fnan", "finf", "f1e99", "f1.0x", "x1"}) {
+    for (const char* text :
+         {"", "i", "i1.5", "i99999999999", "f", "fnan", "finf", "f1e99", "f1.0x", "x1"}) {
         SCOPED_TRACE(text);
         StoreValue value;
         EXPECT_FALSE(BrowserStoreBackend::Decode(text, value));

@@ -38,7 +38,8 @@ bool SetImmutable(const std::filesystem::path& path, bool on) {
 class ReadOnlyDisk {
   public:
     explicit ReadOnlyDisk(const std::filesystem::path& dir) : dir_(dir) {
-        for (const auto& entry : std::filesystem::directory_iterator(dir_)) files_.push_back(entry.path());
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            files_.push_back(entry.path());
         ok_ = true;
         for (const auto& file : files_) ok_ = ok_ && SetImmutable(file, true);
         ok_ = ok_ && SetImmutable(dir_, true);
@@ -102,7 +103,8 @@ TEST_F(StoreReadOnly, ReadsWhatTheWriteAheadLogHolds) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(SaveFile().c_str(), &db), SQLITE_OK);
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        ASSERT_EQ(sqlite3_exec(db, "UPDATE kv SET value = 77 WHERE key = 'coin'", nullptr, nullptr, nullptr),
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE kv SET value = 77 WHERE key = 'coin'", nullptr, nullptr,
+                               nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
     }

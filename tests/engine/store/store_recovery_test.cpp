@@ -64,12 +64,13 @@ void WriteNewerFormat(const std::filesystem::path& file) {
 // tool, or by hand, with other columns.
 void WriteMarked(const std::filesystem::path& file, const std::string& table) {
     RawDb raw(file);
-    raw.Exec(table + "; PRAGMA application_id = " +
-             std::to_string(SqliteStoreBackend::kApplicationId) + "; PRAGMA user_version = " +
-             std::to_string(SqliteStoreBackend::kSchemaVersion) + ";");
+    raw.Exec(table +
+             "; PRAGMA application_id = " + std::to_string(SqliteStoreBackend::kApplicationId) +
+             "; PRAGMA user_version = " + std::to_string(SqliteStoreBackend::kSchemaVersion) + ";");
 }
 void WriteExtraColumn(const std::filesystem::path& file) {
-    WriteMarked(file, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value ANY, note TEXT) STRICT");
+    WriteMarked(file,
+                "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value ANY, note TEXT) STRICT");
 }
 void WriteOtherColumns(const std::filesystem::path& file) {
     WriteMarked(file, "CREATE TABLE kv(k, v); INSERT INTO kv VALUES('score0', 1)");

@@ -19,7 +19,8 @@ class ButtonKeyTest : public UiFixture {
         world.Service<Input>().SetScreenSize(1080, 1920);
         canvas = &MakeCanvas(0, {1080.f, 1920.f});
     }
-    Button& Keyed(SceneObject& parent, const std::string& name, Vec2 at, ButtonKey key, ClickCounter& counter) {
+    Button& Keyed(SceneObject& parent, const std::string& name, Vec2 at, ButtonKey key,
+                  ClickCounter& counter) {
         Button& b = MakeButton(parent, name, at, {300.f, 150.f});
         b.key = key;
         counter.Attach(b);
@@ -45,7 +46,8 @@ TEST_F(ButtonKeyTest, EachKeyTapsTheButtonThatAnswersIt) {
         Key key;
         int start, close;
     };
-    const Step steps[] = {{Key::Space, 1, 0}, {Key::Enter, 2, 0}, {Key::Escape, 2, 1}, {Key::A, 2, 1}};
+    const Step steps[] = {
+        {Key::Space, 1, 0}, {Key::Enter, 2, 0}, {Key::Escape, 2, 1}, {Key::A, 2, 1}};
     for (const Step& s : steps) {
         Press(s.key);
         EXPECT_EQ(start.clicks, s.start) << int(s.key);

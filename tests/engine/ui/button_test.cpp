@@ -166,7 +166,8 @@ TEST_F(UiPressedLook, TheLookEndsWhenThePressTurnsIntoAScrollOrTheButtonGoes) {
     RectTransform& viewport = Box(canvas->gameObject(), "viewport", {0, -600}, {600, 400});
     viewport.gameObject().AddComponent<Image>();
     ScrollView& list = viewport.gameObject().AddComponent<ScrollView>();
-    list.content = &Rect(viewport.gameObject(), "content", {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 1200});
+    list.content =
+        &Rect(viewport.gameObject(), "content", {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 1200});
     // The first row: y 360..560 at the top of the viewport (y 160..560).
     RectTransform& rowRt =
         Rect(list.content->gameObject(), "row", {.5f, 1}, {.5f, 1}, {.5f, 1}, {0, 0}, {600, 200});

@@ -54,9 +54,9 @@ struct ShapeCase {
 TEST(UiCanvas, ExpandFitsTheReferenceWholeAndAWideScreenKeepsAPortraitColumn) {
     const ShapeCase cases[] = {
         {{1080, 1920}, {{0, 0}, {1080, 1920}}, {1080, 1920}},
-        {{360, 840}, {{0, 0}, {360, 840}}, {1080, 2520}},      // 9:21: taller, never narrower
-        {{768, 1024}, {{0, 0}, {768, 1024}}, {1440, 1920}},    // 3:4: wider, never shorter
-        {{1280, 720}, {{370, 0}, {910, 720}}, {1440, 1920}},   // landscape: a 3:4 column
+        {{360, 840}, {{0, 0}, {360, 840}}, {1080, 2520}},     // 9:21: taller, never narrower
+        {{768, 1024}, {{0, 0}, {768, 1024}}, {1440, 1920}},   // 3:4: wider, never shorter
+        {{1280, 720}, {{370, 0}, {910, 720}}, {1440, 1920}},  // landscape: a 3:4 column
         {{1920, 1080}, {{555, 0}, {1365, 1080}}, {1440, 1920}},
     };
     World world;

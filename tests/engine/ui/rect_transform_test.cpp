@@ -184,15 +184,21 @@ TEST_F(UiLayout, FollowsAScreenResize) {
 // badge's Transform directly (a rect query would lay it out by itself).
 struct RelayoutCase {
     const char* name;
-    std::function<void(World&, Canvas&, RectTransform& panel, SceneObject& group, RectTransform& badge)> change;
+    std::function<void(World&, Canvas&, RectTransform& panel, SceneObject& group,
+                       RectTransform& badge)>
+        change;
     Vec2 expected;  // the badge's world position afterwards
 };
 
 TEST_F(UiLayout, TransformsFollowEveryChangeTheLayoutDependsOn) {
     const RelayoutCase cases[] = {
-        {"nothing", [](World&, Canvas&, RectTransform&, SceneObject&, RectTransform&) {}, {730, 1050}},
+        {"nothing",
+         [](World&, Canvas&, RectTransform&, SceneObject&, RectTransform&) {},
+         {730, 1050}},
         {"the parent grows",
-         [](World&, Canvas&, RectTransform& panel, SceneObject&, RectTransform&) { panel.SetSizeDelta({600, 300}); },
+         [](World&, Canvas&, RectTransform& panel, SceneObject&, RectTransform&) {
+             panel.SetSizeDelta({600, 300});
+         },
          {830, 1100}},
         {"the canvas's reference resolution",
          [](World&, Canvas& canvas, RectTransform&, SceneObject&, RectTransform&) {
@@ -223,8 +229,10 @@ TEST_F(UiLayout, TransformsFollowEveryChangeTheLayoutDependsOn) {
         Canvas& canvas = root.AddComponent<Canvas>();
         root.AddComponent<RectTransform>();
         RectTransform& panel = Box(root, "panel", {0, 0}, {400, 200});
-        RectTransform& group = Rect(panel.gameObject(), "group", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
-        RectTransform& badge = Rect(group.gameObject(), "badge", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50});
+        RectTransform& group =
+            Rect(panel.gameObject(), "group", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+        RectTransform& badge =
+            Rect(group.gameObject(), "badge", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50});
         caseWorld.RunFrames(3);
         ASSERT_EQ(Vec2(badge.transform().position()), Vec2(730, 1050));
         c.change(caseWorld, canvas, panel, group.gameObject(), badge);

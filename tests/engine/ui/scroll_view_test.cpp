@@ -150,7 +150,8 @@ class UiListMotion : public UiFixture {
         RectTransform& viewport = Box(canvas->gameObject(), name, {x, 0}, {500, 800});
         viewport.gameObject().AddComponent<Image>();
         ScrollView& view = viewport.gameObject().AddComponent<ScrollView>();
-        view.content = &Rect(viewport.gameObject(), "content", {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 2000});
+        view.content =
+            &Rect(viewport.gameObject(), "content", {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 2000});
         view.movementType = ScrollMovement::Elastic;
         view.inertia = true;
         return view;
@@ -234,7 +235,8 @@ TEST_F(UiListMotion, AFingerThatStopsBeforeLiftingLeavesNoGlideAndOneThatLandsCa
     // A fling, then a finger that lands on the gliding list holds it, and
     // presses nothing under it.
     int rowTaps = 0;
-    RectTransform& row = Rect(left->content->gameObject(), "row", {.5f, 1}, {.5f, 1}, {.5f, 1}, {0, -900}, {500, 1800});
+    RectTransform& row = Rect(left->content->gameObject(), "row", {.5f, 1}, {.5f, 1}, {.5f, 1},
+                              {0, -900}, {500, 1800});
     row.gameObject().AddComponent<Image>();
     row.gameObject().AddComponent<Button>().onClick.AddListener([&] { ++rowTaps; });
     script().Drag({270, 700}, {270, 900}, 4);

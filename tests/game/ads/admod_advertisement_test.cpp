@@ -213,7 +213,8 @@ TEST_F(AdsAdmob, ReportsForADestroyedAdapterDoNothing) {
     admob->ShowVideoReward([&] { ++calls; });
     // Run to the frame in which the network has posted the reward and the
     // close, before the next frame hands them to the adapter.
-    for (int frames = 0; (admobSdk().isShowing() || admobSdk().pendingCount() > 0) && frames < 600; ++frames)
+    for (int frames = 0; (admobSdk().isShowing() || admobSdk().pendingCount() > 0) && frames < 600;
+         ++frames)
         world->Step();
     ASSERT_FALSE(admobSdk().isShowing());
     EXPECT_EQ(calls, 0);

@@ -1,9 +1,9 @@
 // The two settings assets: the shipped files, and what bad ones do.
 #include "ads_test_fixture.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace ads_test {
 namespace {
@@ -66,7 +66,8 @@ TEST(AdsSettings, BadFieldsAreRefusedByName) {
     };
     for (const auto& c : placementCases) {
         std::string error;
-        EXPECT_EQ(PlacementAdsData::FromJson(nlohmann::json::parse(c.json), error), nullptr) << c.json;
+        EXPECT_EQ(PlacementAdsData::FromJson(nlohmann::json::parse(c.json), error), nullptr)
+            << c.json;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << c.json << " -> " << error;
     }
 }

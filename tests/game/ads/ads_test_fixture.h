@@ -108,8 +108,8 @@ class AdsTest : public ::testing::Test {
             engine::AdPlacementSdk::kConfigName,
             std::make_shared<engine::AdSdkConfig>(NetworkConfig(stage.placementFill)));
         engine::Resources::Add<AdsData>("AdmodData", std::make_shared<AdsData>(stage.admob));
-        engine::Resources::Add<PlacementAdsData>("PlacementAdsData",
-                                                 std::make_shared<PlacementAdsData>(stage.placement));
+        engine::Resources::Add<PlacementAdsData>(
+            "PlacementAdsData", std::make_shared<PlacementAdsData>(stage.placement));
         if (stage.placeAdmob)
             admob = &world->CreateObject("Admob").AddComponent<AdmodAdvertisement>();
         if (stage.placePlacement)

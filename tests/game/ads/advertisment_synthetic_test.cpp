@@ -10,9 +10,12 @@ using engine::LogLevel;
 
 const char* Name(TypeAds t) {
     switch (t) {
-        case TypeAds::Null: return "Null";
-        case TypeAds::Admob: return "Admob";
-        case TypeAds::PlacementAds: return "PlacementAds";
+        case TypeAds::Null:
+            return "Null";
+        case TypeAds::Admob:
+            return "Admob";
+        case TypeAds::PlacementAds:
+            return "PlacementAds";
     }
     return "?";
 }
@@ -99,7 +102,8 @@ TEST_F(AdsFacade, AMissingAdapterIsASetUpErrorAndCountsAsEmpty) {
     Settle();
     engine::LogCapture log;
     EXPECT_EQ(Ask(TypeAds::Admob), TypeAds::PlacementAds);
-    EXPECT_TRUE(log.Contains("AdmodAdvertisement must be added to scene before run!", LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains("AdmodAdvertisement must be added to scene before run!", LogLevel::Error));
 
     Build({.placeAdmob = false, .placePlacement = false});
     EXPECT_EQ(Ask(TypeAds::PlacementAds), TypeAds::Null);

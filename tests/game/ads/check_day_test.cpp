@@ -1,9 +1,9 @@
 // The daily video count across launches, on a real save file.
 #include "ads_test_fixture.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 #include "engine/store/store.h"
 #include "game/ads/advertisment_synthetic.h"
@@ -37,7 +37,8 @@ class AdsCheckDay : public AdsTest {
     }
     void WatchOneVideo() {
         int paid = 0;
-        ASSERT_EQ(AdvertismentSynthetic::ShowVideoReward(TypeAds::Admob, [&] { ++paid; }), TypeAds::Admob);
+        ASSERT_EQ(AdvertismentSynthetic::ShowVideoReward(TypeAds::Admob, [&] { ++paid; }),
+                  TypeAds::Admob);
         WatchToEnd();
         world->RunFor(0.6f);  // the next video loads
         ASSERT_EQ(paid, 1);

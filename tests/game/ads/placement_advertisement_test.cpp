@@ -123,7 +123,8 @@ TEST_F(AdsPlacement, ReportsForADestroyedAdapterDoNothing) {
     Settle();
     int calls = 0;
     placement->ShowVideoReward([&] { ++calls; });
-    for (int frames = 0; (placementSdk().isShowing() || placementSdk().pendingCount() > 1) && frames < 600;
+    for (int frames = 0;
+         (placementSdk().isShowing() || placementSdk().pendingCount() > 1) && frames < 600;
          ++frames)
         world->Step();
     ASSERT_FALSE(placementSdk().isShowing());

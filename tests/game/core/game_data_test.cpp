@@ -102,9 +102,10 @@ TEST(SaturatingAdd, HoldsAtTheLimitsInsteadOfWrapping) {
     constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
     const struct {
         int value, add, sum;
-    } cases[] = {{5, 1, 6},          {kMax - 1, 1, kMax}, {kMax, 1, kMax},   {kMax, kMax, kMax},
-                 {kMin, -1, kMin},   {-5, 10, 5},         {kMax, -1, kMax - 1}, {0, kMin, kMin}};
-    for (const auto& c : cases) EXPECT_EQ(SaturatingAdd(c.value, c.add), c.sum) << c.value << " + " << c.add;
+    } cases[] = {{5, 1, 6},        {kMax - 1, 1, kMax}, {kMax, 1, kMax},      {kMax, kMax, kMax},
+                 {kMin, -1, kMin}, {-5, 10, 5},         {kMax, -1, kMax - 1}, {0, kMin, kMin}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SaturatingAdd(c.value, c.add), c.sum) << c.value << " + " << c.add;
 }
 
 TEST(GameDataSave, FiveCoinsReadBackInTheSameFrameAndAfterARestart) {

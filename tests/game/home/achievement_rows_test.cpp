@@ -149,7 +149,8 @@ TEST_F(Achievements, EachCounterReachesItsGoal) {
         {Type::BuyABall, [](int v) { GameData::BuyOneBallData(v); }},
         {Type::BuyARoad, [](int v) { GameData::BuyOneRoadData(v); }},
     };
-    for (const Case& c : cases) rows.push_back({std::string("A") + Achivement::TypeName(c.type), c.type, 3, 10});
+    for (const Case& c : cases)
+        rows.push_back({std::string("A") + Achivement::TypeName(c.type), c.type, 3, 10});
     StartHome();
 
     int waiting = 0;

@@ -86,7 +86,8 @@ class HomeScreen : public ::testing::Test {
         // One world at a time: the earlier launch ends before the next begins.
         world.reset();
         world = std::make_unique<engine::World>(launch.world);
-        for (const char* network : {engine::AdNetworkSdk::kConfigName, engine::AdPlacementSdk::kConfigName})
+        for (const char* network :
+             {engine::AdNetworkSdk::kConfigName, engine::AdPlacementSdk::kConfigName})
             engine::Resources::Add<engine::AdSdkConfig>(
                 network, std::make_shared<engine::AdSdkConfig>(QuickNetwork(launch.adFill)));
         engine::DailyRewardCalendar::Current().SetClock([this] { return now; });

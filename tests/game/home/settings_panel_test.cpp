@@ -193,8 +193,8 @@ TEST(SettingsToggles, SymbolsToggleIsStoredBesideTheOthersAndTouchesNothingElse)
 }
 
 TEST(SettingsRestart, EachToggleShowsTheStoredStateAndTheVolumesMatchIt) {
-    const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) / ("settings_restart_" + std::to_string(::getpid()));
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                      ("settings_restart_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const std::filesystem::path file = dir / "save.db";
     {

@@ -61,14 +61,16 @@ TEST(ShopAssets, EachPictureShowsItsSkinsPatternAndNoTwoSkinsLookAlike) {
         for (size_t i = 0; i < items.size(); ++i) {
             SCOPED_TRACE(items[i].asset);
             ASSERT_TRUE(items[i].item);
-            const engine::MaterialPtr m = engine::Resources::Load<engine::Material>(r.material + std::to_string(i));
+            const engine::MaterialPtr m =
+                engine::Resources::Load<engine::Material>(r.material + std::to_string(i));
             ASSERT_TRUE(m);
             const engine::Sprite& picture = items[i].item->itemImg;
             const int pattern = int(m->GetFloat("_Pattern", 0.f));
             EXPECT_EQ(int(picture.pattern), pattern);
             if (pattern != 0) {
                 EXPECT_FLOAT_EQ(picture.patternScale, m->GetFloat("_PatternScale", 4.f));
-                EXPECT_TRUE(picture.shape == engine::ImageShape::Sphere || picture.shape == engine::ImageShape::Swatch);
+                EXPECT_TRUE(picture.shape == engine::ImageShape::Sphere ||
+                            picture.shape == engine::ImageShape::Swatch);
             }
             // A flat look is a flat disc in the shop.
             if (m->shader() == "Unlit") {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../ad_test_setup.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -33,7 +34,6 @@
 #include "game/home/item_shop_so.h"
 #include "game/home/shop_controller.h"
 #include "game/run/game_manager.h"
-#include "../ad_test_setup.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../ad_test_setup.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -40,7 +41,6 @@
 #include "game/home/button_song.h"
 #include "game/home/game_controller.h"
 #include "game/run/game_manager.h"
-#include "../ad_test_setup.h"
 
 namespace {
 
@@ -595,8 +595,8 @@ TEST(SongListBallColor, AnUnlockedSongStillStoresItsOwnColourWhenPlayed) {
     };
     for (Case c : {Case{"coins", 1, "Blue"}, Case{"video", 2, "Yellow"}}) {
         SCOPED_TRACE(c.how);
-        SongListHome home(Design{.saved = [](engine::Store& s) { s.SetInt(GameData::kCoinKey, 300); },
-                                 .ads = true});
+        SongListHome home(Design{
+            .saved = [](engine::Store& s) { s.SetInt(GameData::kCoinKey, 300); }, .ads = true});
         home.Tap(c.song);
         home.world.RunFor(2.5f);
         ASSERT_TRUE(home.LooksPlayable(c.song));

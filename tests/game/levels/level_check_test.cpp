@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "../run_harness.h"
+#include "../test_levels.h"
 #include "game/core/event_id.h"
 #include "game/levels/level_check.h"
 #include "game/run/drag_player.h"
 #include "game/scenes/chart.h"
-#include "../run_harness.h"
-#include "../test_levels.h"
 #include "shipped_levels.h"
 
 namespace {
 
-using test_levels::Group;
 using Observer::EventID;
+using test_levels::Group;
 
 ChartSpawn Moving(float z, float x, ChartColour colour, float sway) {
     ChartSpawn s;
@@ -50,15 +50,19 @@ TEST(LevelCheck, SmallChartsPassOrFailForTheRightReason) {
         const char* fault;
     };
     const Case cases[] = {
-        {"lanes 3 apart, the ball has time", test_levels::Level({Group(60, 0, -3, 3), Group(90, 3, 0, -3)}), ""},
+        {"lanes 3 apart, the ball has time",
+         test_levels::Level({Group(60, 0, -3, 3), Group(90, 3, 0, -3)}), ""},
         // Red from x -3.5 to x 3.5 in half a unit of road (two frames): out of reach.
         {"a lane change too quick for the steering",
-         test_levels::Level({Group(60, -3.5f, 0, 3), Group(60.5f, 3.5f, 0, -3)}), "cannot get from"},
+         test_levels::Level({Group(60, -3.5f, 0, 3), Group(60.5f, 3.5f, 0, -3)}),
+         "cannot get from"},
         {"the own ball hugged by another colour", test_levels::Level({Group(60, 0, 0.5f, 3)}),
          "cannot be taken clear of"},
-        {"a ball outside the steering range", test_levels::Level({Group(60, 4.6f, 0, -3)}), "outside the steering range"},
+        {"a ball outside the steering range", test_levels::Level({Group(60, 4.6f, 0, -3)}),
+         "outside the steering range"},
         {"a moving ball of another colour across every lane",
-         test_levels::Level({Moving(60, -0.25f, ChartColour::Blue, 4.f)}), "outside the steering range"},
+         test_levels::Level({Moving(60, -0.25f, ChartColour::Blue, 4.f)}),
+         "outside the steering range"},
         {"a moving ball of another colour with a free side",
          test_levels::Level({Moving(60, -3.f, ChartColour::Blue, 0.8f)}), ""},
         {"a holder of another colour: through the middle",
@@ -89,8 +93,8 @@ TEST(LevelCheck, SmallChartsPassOrFailForTheRightReason) {
 TEST(LevelCheck, AStillBallWinsOnlyWhereNoOtherColourStandsInItsLane) {
     // Lanes -3, 0, 3 with red always at 0: every still ball passes.
     const Chart open = test_levels::Level({Group(60, 0, -3, 3), Group(90, 0, 3, -3)});
-    for (auto idle : {LevelCheck::Idle::LeftEdge, LevelCheck::Idle::RightEdge, LevelCheck::Idle::Centre,
-                      LevelCheck::Idle::NoInput})
+    for (auto idle : {LevelCheck::Idle::LeftEdge, LevelCheck::Idle::RightEdge,
+                      LevelCheck::Idle::Centre, LevelCheck::Idle::NoInput})
         EXPECT_TRUE(LevelCheck::IdleWins(open, idle)) << LevelCheck::IdleName(idle);
     EXPECT_EQ(LevelCheck::Problems(open).size(), 4u);
     // Another colour at each edge and in the middle: none does.
@@ -106,7 +110,8 @@ TEST(LevelCheck, TheRoadInTimeCountsEachSpeedChangeFromItsMarkersFirstTouch) {
     const float padTouch = 240.f - LevelCheck::kPadReach;
     EXPECT_NEAR(road.TimeAt(60.f), 60.0 / 12.0, 1e-6);
     EXPECT_NEAR(road.TimeAt(200.f), planeTouch / 12.0 + (200.0 - planeTouch) / 24.0, 1e-5);
-    EXPECT_NEAR(road.TimeAt(300.f), planeTouch / 12.0 + (padTouch - planeTouch) / 24.0 + (300.0 - padTouch) / 12.0,
+    EXPECT_NEAR(road.TimeAt(300.f),
+                planeTouch / 12.0 + (padTouch - planeTouch) / 24.0 + (300.0 - padTouch) / 12.0,
                 1e-5);
     EXPECT_NEAR(road.ZAt(road.TimeAt(300.f)), 300.f, 1e-3f);
     EXPECT_EQ(LevelCheck::ColourAt(c, 100.f), ChartColour::Red);
@@ -128,8 +133,8 @@ TEST_P(ShippedChart, AnIdlePlayerLosesThePlayedRun) {
     std::string error;
     std::optional<Chart> chart = Chart::Load(GetParam(), error);
     ASSERT_TRUE(chart) << error;
-    for (auto idle : {LevelCheck::Idle::LeftEdge, LevelCheck::Idle::RightEdge, LevelCheck::Idle::Centre,
-                      LevelCheck::Idle::NoInput}) {
+    for (auto idle : {LevelCheck::Idle::LeftEdge, LevelCheck::Idle::RightEdge,
+                      LevelCheck::Idle::Centre, LevelCheck::Idle::NoInput}) {
         SCOPED_TRACE(LevelCheck::IdleName(idle));
         RunHarness run(*chart);
         run.Load();
@@ -150,7 +155,8 @@ TEST_P(ShippedChart, AnIdlePlayerLosesThePlayedRun) {
             [&] { return run.Count(EventID::WinGame) > 0 || run.Count(EventID::CountDown) > 0; },
             chart->DurationSeconds() * 2.f + 10.f);
         ASSERT_TRUE(over);
-        EXPECT_EQ(run.Count(EventID::WinGame), 0) << "won with the ball held at x " << run.BallLocal().x;
+        EXPECT_EQ(run.Count(EventID::WinGame), 0)
+            << "won with the ball held at x " << run.BallLocal().x;
         EXPECT_EQ(run.player().retryTime, 1);
     }
 }

@@ -41,12 +41,15 @@ MusicMap Score(double bpm, std::vector<std::pair<int, float>> sections,
                 if (k % 2) m.onsets.push_back({t, MusicOnset::Snare, 0.7f * energy, 0.1, 0});
             }
             int pitch = 60;
-            for (auto [at, len] : lead) m.onsets.push_back({(b * 4 + at) * m.beat, MusicOnset::Lead, 0.8f, len * m.beat, pitch += 2});
+            for (auto [at, len] : lead)
+                m.onsets.push_back(
+                    {(b * 4 + at) * m.beat, MusicOnset::Lead, 0.8f, len * m.beat, pitch += 2});
         }
         bar += bars;
     }
     m.length = bar * 4 * m.beat;
-    std::stable_sort(m.onsets.begin(), m.onsets.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::stable_sort(m.onsets.begin(), m.onsets.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
     return m;
 }
 
@@ -75,7 +78,8 @@ TEST(LevelGenerator, PlacesContentOnTheScoresOnsets) {
     const Case cases[] = {
         {"kick and snare only, one loud section", Score(120, {{16, 0.9f}}), 1},
         {"a quiet verse and a loud drop", Score(128, {{8, 0.3f}, {8, 1.f}}), 2},
-        {"a fast lead run in a lively section", Score(140, {{8, 0.4f}, {8, 0.7f}}, {{0.5, 0.25}, {0.75, 0.25}}), 3},
+        {"a fast lead run in a lively section",
+         Score(140, {{8, 0.4f}, {8, 0.7f}}, {{0.5, 0.25}, {0.75, 0.25}}), 3},
         {"held notes", Score(100, {{8, 0.6f}, {8, 0.8f}}, {{1.0, 2.0}}), 2},
         {"a slow song, first in the list", Score(90, {{12, 0.5f}, {12, 0.8f}}), 0},
     };
@@ -88,13 +92,16 @@ TEST(LevelGenerator, PlacesContentOnTheScoresOnsets) {
             const double t = road.TimeAt(s.z);
             if (s.kind == ChartSpawn::Kind::BallGroup) {
                 ++groups;
-                EXPECT_TRUE(NearOnset(c.map, t, MusicOnset::Kick) || NearOnset(c.map, t, MusicOnset::Snare) ||
+                EXPECT_TRUE(NearOnset(c.map, t, MusicOnset::Kick) ||
+                            NearOnset(c.map, t, MusicOnset::Snare) ||
                             NearOnset(c.map, t, MusicOnset::Lead))
                     << "a group at " << t << " s stands on no onset";
             } else if (s.kind == ChartSpawn::Kind::MovingBall) {
-                EXPECT_TRUE(NearOnset(c.map, t, MusicOnset::Lead)) << "a moving ball at " << t << " s on no note";
+                EXPECT_TRUE(NearOnset(c.map, t, MusicOnset::Lead))
+                    << "a moving ball at " << t << " s on no note";
             } else if (s.kind == ChartSpawn::Kind::Coin && !s.hasSpeed) {
-                EXPECT_TRUE(NearOnset(c.map, t, MusicOnset::Lead)) << "a coin at " << t << " s on no note";
+                EXPECT_TRUE(NearOnset(c.map, t, MusicOnset::Lead))
+                    << "a coin at " << t << " s on no note";
             }
         }
         EXPECT_GT(groups, 8);
@@ -105,7 +112,8 @@ TEST(LevelGenerator, PlacesContentOnTheScoresOnsets) {
             EXPECT_NEAR(at, c.map.sections[i + 1].start, 0.002);
             for (const ChartSpawn& s : chart.spawns) {
                 const double t = road.TimeAt(s.z);
-                EXPECT_FALSE(t > at && t < at + LevelGenerator::kPlaneQuiet) << "content " << t - at << " s after a plane";
+                EXPECT_FALSE(t > at && t < at + LevelGenerator::kPlaneQuiet)
+                    << "content " << t - at << " s after a plane";
             }
         }
         // The finish after the last section's content, before the music ends.
@@ -119,14 +127,16 @@ TEST(LevelGenerator, ALouderSectionAndASongFurtherDownTheListRunFaster) {
     const Chart early = LevelGenerator::Generate(m, Plan(1));
     const Chart late = LevelGenerator::Generate(m, Plan(5));
     ASSERT_EQ(early.planes.size(), 2u);
-    EXPECT_GT(early.planes[0].speed, early.planes[1].speed) << "the drop is faster than what follows";
+    EXPECT_GT(early.planes[0].speed, early.planes[1].speed)
+        << "the drop is faster than what follows";
     EXPECT_GT(early.planes[0].speed, early.speed) << "the drop is faster than the verse";
     EXPECT_GT(late.planes[0].speed, early.planes[0].speed);
     EXPECT_GE(late.spawns.size(), early.spawns.size());
     // In the loudest section of a song past the first: a burst, then a pad.
     ASSERT_EQ(early.speedPads.size(), 1u);
-    const auto burst = std::find_if(early.spawns.begin(), early.spawns.end(),
-                                    [](const ChartSpawn& s) { return s.hasSpeed && s.speed == LevelGenerator::kBurstSpeed; });
+    const auto burst = std::find_if(
+        early.spawns.begin(), early.spawns.end(),
+        [](const ChartSpawn& s) { return s.hasSpeed && s.speed == LevelGenerator::kBurstSpeed; });
     ASSERT_NE(burst, early.spawns.end());
     EXPECT_GT(early.speedPads[0].z, burst->z);
     EXPECT_LT(early.speedPads[0].speed, LevelGenerator::kBurstSpeed);
@@ -134,10 +144,12 @@ TEST(LevelGenerator, ALouderSectionAndASongFurtherDownTheListRunFaster) {
 
 TEST(LevelGenerator, TheSameScoreAndSeedGiveTheSameLevel) {
     const MusicMap m = Score(132, {{8, 0.4f}, {8, 0.9f}}, {{0.5, 0.25}, {0.75, 0.25}, {2.0, 1.5}});
-    EXPECT_EQ(LevelFiles::Text(LevelGenerator::Generate(m, Plan(2))), LevelFiles::Text(LevelGenerator::Generate(m, Plan(2))));
+    EXPECT_EQ(LevelFiles::Text(LevelGenerator::Generate(m, Plan(2))),
+              LevelFiles::Text(LevelGenerator::Generate(m, Plan(2))));
     LevelPlan other = Plan(2);
     other.seed = 8;
-    EXPECT_NE(LevelFiles::Text(LevelGenerator::Generate(m, Plan(2))), LevelFiles::Text(LevelGenerator::Generate(m, other)));
+    EXPECT_NE(LevelFiles::Text(LevelGenerator::Generate(m, Plan(2))),
+              LevelFiles::Text(LevelGenerator::Generate(m, other)));
 }
 
 TEST(LevelFiles, TheShippedChartsAreWhatTheLevelCommandMakes) {
@@ -151,14 +163,18 @@ TEST(LevelFiles, TheShippedChartsAreWhatTheLevelCommandMakes) {
         EXPECT_EQ(text.str(), f.text) << f.path << " is out of date: run chroma_charts --write";
     }
     // The hand-made level is listed, not written.
-    EXPECT_EQ(std::count_if(files.begin(), files.end(), [](const auto& f) { return f.path == "charts/test.json"; }), 0);
+    EXPECT_EQ(std::count_if(files.begin(), files.end(),
+                            [](const auto& f) { return f.path == "charts/test.json"; }),
+              0);
 }
 
 TEST(LevelFiles, ABrokenSongNamesItsFile) {
     std::string error;
-    EXPECT_FALSE(LevelFiles::SongMap(nlohmann::json::parse(R"({"songName": "x"})"), "songs/x.json", error));
+    EXPECT_FALSE(
+        LevelFiles::SongMap(nlohmann::json::parse(R"({"songName": "x"})"), "songs/x.json", error));
     EXPECT_NE(error.find("songs/x.json: song: missing"), std::string::npos) << error;
-    EXPECT_FALSE(LevelFiles::SongMap(nlohmann::json::parse(R"({"song": {"bpm": 0, "bars": 4}})"), "songs/y.json", error));
+    EXPECT_FALSE(LevelFiles::SongMap(nlohmann::json::parse(R"({"song": {"bpm": 0, "bars": 4}})"),
+                                     "songs/y.json", error));
     EXPECT_NE(error.find("songs/y.json"), std::string::npos) << error;
 }
 

@@ -5,20 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
-#include <cstdio>
-#include <memory>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_device.h"
+#include "../run_harness.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/audio_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -29,7 +26,6 @@
 #include "game/run/game_manager.h"
 #include "game/run/movement.h"
 #include "game/scenes/chart.h"
-#include "../run_harness.h"
 #include "shipped_levels.h"
 
 namespace {
@@ -79,8 +75,8 @@ class BeatWatch {
             if (d > worst) {
                 worst = d;
                 std::ostringstream s;
-                s << "the group at z " << a.z << " met the ball at song time " << a.heard << " s, its beat is "
-                  << a.beat << " s";
+                s << "the group at z " << a.z << " met the ball at song time " << a.heard
+                  << " s, its beat is " << a.beat << " s";
                 *where = s.str();
             }
         }
@@ -112,7 +108,8 @@ struct Played {
 // Plays `chart` with the autopilot to the win, on `device` (the silent one
 // when null). With `failOnce`, the finger steers the ball into a ball of
 // another colour half-way, takes the continue and plays on.
-Played Play(const Chart& chart, std::unique_ptr<engine::AudioDevice> device, bool follow, bool failOnce) {
+Played Play(const Chart& chart, std::unique_ptr<engine::AudioDevice> device, bool follow,
+            bool failOnce) {
     RunHarness run(chart);
     if (device) run.world().Service<engine::AudioSystem>().Use(std::move(device));
     run.Load();
@@ -131,7 +128,9 @@ Played Play(const Chart& chart, std::unique_ptr<engine::AudioDevice> device, boo
             const float z = run.RigPosition().z;
             const ChartSpawn* next = nullptr;
             for (const ChartSpawn& s : chart.spawns)
-                if (s.kind == ChartSpawn::Kind::BallGroup && s.z > z + 2.f && (!next || s.z < next->z)) next = &s;
+                if (s.kind == ChartSpawn::Kind::BallGroup && s.z > z + 2.f &&
+                    (!next || s.z < next->z))
+                    next = &s;
             if (!next) break;
             const engine::Vec3 at[] = {next->a, next->b, next->c};
             const int own = int(LevelCheck::ColourAt(chart, next->z));
@@ -193,10 +192,13 @@ TEST(OnTheBeatDevice, AFastStallingDeviceKeepsTheGroupsOnTheBeat) {
     std::optional<Chart> chart = Chart::Load("glass_runner", error);
     ASSERT_TRUE(chart) << error;
     const Played with = Play(*chart, engine::MakeSkewedAudioDevice(1.005, 7.0, 0.1), true, false);
-    const Played without = Play(*chart, engine::MakeSkewedAudioDevice(1.005, 7.0, 0.1), false, false);
-    std::printf("largest drift over %s, device 0.5 %% fast with 100 ms stalls every 7 s: %.2f ms with the follower, "
-                "%.1f ms without\n",
-                chart->name.c_str(), with.worst * 1000.0, without.worst * 1000.0);
+    const Played without =
+        Play(*chart, engine::MakeSkewedAudioDevice(1.005, 7.0, 0.1), false, false);
+    std::printf(
+        "largest drift over %s, device 0.5 %% fast with 100 ms stalls every 7 s: %.2f ms with the "
+        "follower, "
+        "%.1f ms without\n",
+        chart->name.c_str(), with.worst * 1000.0, without.worst * 1000.0);
     ASSERT_TRUE(with.won);
     EXPECT_LT(with.worst, 0.005) << with.where;
     EXPECT_GT(without.worst, 0.1) << "the frame clock alone should have walked off the beat";

@@ -16,7 +16,8 @@ inline std::vector<std::string> Names() {
     std::optional<nlohmann::json> index = engine::Resources::ReadJson("charts/index.json", error);
     if (!index) return {"<" + error + ">"};
     std::vector<std::string> names;
-    for (const nlohmann::json& n : (*index)["songs"]) names.push_back(n.is_string() ? n.get<std::string>() : n.dump());
+    for (const nlohmann::json& n : (*index)["songs"])
+        names.push_back(n.is_string() ? n.get<std::string>() : n.dump());
     return names;
 }
 

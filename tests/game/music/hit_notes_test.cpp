@@ -40,10 +40,17 @@ TEST(HitNotesPlan, ANoteOfTheChordSoundingOnTheNextSixteenth) {
     // Chord tones an octave above the chord (A4 C5 E5 → A5 C6 E6 A6 E6 C6 A5),
     // walking up and back down hit by hit.
     const Case cases[] = {
-        {0.0, 0, 81, 0.0},     {0.01, 1, 84, 0.125}, {0.3, 2, 88, 0.375}, {0.3, 3, 93, 0.375},
-        {0.3, 4, 88, 0.375},   {0.3, 5, 84, 0.375},  {0.3, 6, 81, 0.375},
+        {0.0, 0, 81, 0.0},
+        {0.01, 1, 84, 0.125},
+        {0.3, 2, 88, 0.375},
+        {0.3, 3, 93, 0.375},
+        {0.3, 4, 88, 0.375},
+        {0.3, 5, 84, 0.375},
+        {0.3, 6, 81, 0.375},
         // Bar 2, on VI: F A C, an octave up F5 A5 C6 → F6 A6 C7.
-        {2.05, 0, 89, 2.125}, {2.05, 1, 93, 2.125}, {2.05, 2, 96, 2.125},
+        {2.05, 0, 89, 2.125},
+        {2.05, 1, 93, 2.125},
+        {2.05, 2, 96, 2.125},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.time << " #" << c.count);
@@ -63,7 +70,8 @@ TEST(HitNotesPlan, EveryPitchHasAShortQuietClip) {
         EXPECT_LT(clip->length(), 0.4f);
         EXPECT_LE(clip->Peak(), 0.36f) << "under the music";
     }
-    EXPECT_EQ(music::HitNotes::Clip(30), music::HitNotes::Clip(66)) << "folded into the bank by octaves";
+    EXPECT_EQ(music::HitNotes::Clip(30), music::HitNotes::Clip(66))
+        << "folded into the bank by octaves";
 }
 
 class HitNotesOnTheMix : public ::testing::Test {

@@ -13,7 +13,8 @@ namespace {
 
 music::Score Read(const char* text) {
     std::string error;
-    std::optional<music::Score> s = music::ScoreReader::Read(nlohmann::json::parse(text), "song", error);
+    std::optional<music::Score> s =
+        music::ScoreReader::Read(nlohmann::json::parse(text), "song", error);
     EXPECT_TRUE(s) << error;
     return s ? *s : music::Score{};
 }
@@ -61,7 +62,8 @@ TEST(MusicMapOf, SectionsTileTheSongAndOnsetsFallOnTheirSteps) {
     EXPECT_EQ(Times(map, music::MusicOnset::Snare), (std::vector<double>{0.5, 1.5}));
     // The lead's motif is two bars' worth of steps in one bar: a bar each, so
     // it starts again at bar 2 of the drop.
-    EXPECT_EQ(Times(map, music::MusicOnset::Lead), (std::vector<double>{2.0, 2.375, 2.5, 4.0, 4.375, 4.5}));
+    EXPECT_EQ(Times(map, music::MusicOnset::Lead),
+              (std::vector<double>{2.0, 2.375, 2.5, 4.0, 4.375, 4.5}));
     // One chord onset a pad hit, however many notes it has; the arpeggio is
     // not mapped.
     EXPECT_EQ(Times(map, music::MusicOnset::Chord), (std::vector<double>{2.0, 4.0}));
@@ -120,8 +122,8 @@ TEST(MusicMapOf, SwingDelaysTheOffBeatSixteenthsAndTheGridFollowsIt) {
         int steps;
         double next;
     };
-    for (const Case& c : {Case{0.0, 1, 0.0}, Case{0.01, 1, 0.1875}, Case{0.19, 1, 0.25}, Case{0.01, 2, 0.25},
-                          Case{0.26, 2, 0.5}, Case{1.9, 2, 2.0}}) {
+    for (const Case& c : {Case{0.0, 1, 0.0}, Case{0.01, 1, 0.1875}, Case{0.19, 1, 0.25},
+                          Case{0.01, 2, 0.25}, Case{0.26, 2, 0.5}, Case{1.9, 2, 2.0}}) {
         SCOPED_TRACE(c.time);
         EXPECT_DOUBLE_EQ(map.NextGridTime(c.time, c.steps), c.next);
     }

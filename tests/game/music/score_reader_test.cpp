@@ -82,21 +82,28 @@ TEST(ScoreReader, EveryFaultNamesItsPlace) {
         {"bars that do not add up", "/bars", 7, "song.bars: 7 but the sections add up to 6"},
         {"no sections", "/sections", nlohmann::json::array(), "song.sections"},
         {"motif with a bad token", "/motifs/a", "0 - x .", "song.motifs.a: \"x\" at step 2"},
-        {"motif hold after a rest", "/motifs/b", ". - 0 .", "song.motifs.b: \"-\" at step 1 holds no note"},
+        {"motif hold after a rest", "/motifs/b", ". - 0 .",
+         "song.motifs.b: \"-\" at step 1 holds no note"},
         {"motif of a broken beat", "/motifs/b", "0 . 2", "song.motifs.b"},
-        {"pattern with a bad step", "/patterns/beat/kick", "x..q", "song.patterns.beat.kick: 'q' at step 3"},
-        {"missing pattern", "/sections/0/drums", "groove", "song.sections[0].drums: there is no pattern \"groove\""},
+        {"pattern with a bad step", "/patterns/beat/kick", "x..q",
+         "song.patterns.beat.kick: 'q' at step 3"},
+        {"missing pattern", "/sections/0/drums", "groove",
+         "song.sections[0].drums: there is no pattern \"groove\""},
         {"unknown section name", "/sections/1/name", "chorus", "song.sections[1].name"},
         {"no bars", "/sections/1/bars", 0, "song.sections[1].bars"},
         {"energy past 1", "/sections/1/energy", 1.5, "song.sections[1].energy"},
         {"chord degree 8", "/sections/1/chords/2", 8, "song.sections[1].chords[2]"},
         {"unknown kit", "/patterns/beat/kit", "jazz", "song.patterns.beat.kit"},
         {"unknown bass preset", "/sections/1/bass/preset", "tuba", "song.sections[1].bass.preset"},
-        {"bass note choice of a pad", "/sections/1/bass/notes", "seventh", "song.sections[1].bass.notes"},
-        {"hold at a rhythm's start", "/sections/1/bass/rhythm", "-x..", "song.sections[1].bass.rhythm: '-' at step 0"},
+        {"bass note choice of a pad", "/sections/1/bass/notes", "seventh",
+         "song.sections[1].bass.notes"},
+        {"hold at a rhythm's start", "/sections/1/bass/rhythm", "-x..",
+         "song.sections[1].bass.rhythm: '-' at step 0"},
         {"octave too high", "/sections/1/arp/octave", 12, "song.sections[1].arp.octave"},
-        {"phrase names no motif", "/sections/1/lead/phrase/0/motif", "c", "song.sections[1].lead.phrase[0].motif"},
-        {"phrase item both motif and rest", "/sections/1/lead/phrase/2/motif", "a", "song.sections[1].lead.phrase[2]"},
+        {"phrase names no motif", "/sections/1/lead/phrase/0/motif", "c",
+         "song.sections[1].lead.phrase[0].motif"},
+        {"phrase item both motif and rest", "/sections/1/lead/phrase/2/motif", "a",
+         "song.sections[1].lead.phrase[2]"},
         {"lead misspelt field", "/sections/1/lead/phrases", 1, "song.sections[1].lead.phrases"},
         {"volume too loud", "/sections/1/pad/volume", 5, "song.sections[1].pad.volume"},
     };
@@ -133,7 +140,11 @@ class BrokenSongFile : public ::testing::Test {
         std::ofstream(dir / "songs" / (name + ".json")) << j.dump(2);
     }
     static nlohmann::json Song(const std::string& title, int id) {
-        return {{"id", id}, {"songName", title}, {"artistName", "Tester"}, {"speedSong", 15}, {"song", SmallScore()}};
+        return {{"id", id},
+                {"songName", title},
+                {"artistName", "Tester"},
+                {"speedSong", 15},
+                {"song", SmallScore()}};
     }
     std::filesystem::path dir;
 };
@@ -149,7 +160,8 @@ TEST_F(BrokenSongFile, OneErrorNamesTheFileAndThePlaceAndTheOtherSongsStay) {
     engine::LogCapture log;
     engine::World world;
     const std::vector<ButtonSong::Listed> list = ButtonSong::LoadList();
-    ASSERT_EQ(list.size(), 3u) << "the broken row keeps its place, so song i still plays scene i + 1";
+    ASSERT_EQ(list.size(), 3u)
+        << "the broken row keeps its place, so song i still plays scene i + 1";
     ASSERT_TRUE(list[0].song);
     EXPECT_FALSE(list[1].song);
     ASSERT_TRUE(list[2].song);

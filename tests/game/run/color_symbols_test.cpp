@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "../run_harness.h"
+#include "../test_levels.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
@@ -18,8 +20,6 @@
 #include "game/run/in_game_ui.h"
 #include "game/run/player_symbol.h"
 #include "game/run/spawn_ball.h"
-#include "../run_harness.h"
-#include "../test_levels.h"
 
 namespace {
 
@@ -87,7 +87,8 @@ TEST(ColorSymbolsRun, BallsAskForTheSymbolOfTheColourTheyAreTagged) {
         },
         8.f));
     const engine::RenderSettings& settings = run.world().Service<engine::RenderSettings>();
-    for (const engine::Ref<engine::MeshRenderer>* rend : {&group->rend1, &group->rend2, &group->rend3}) {
+    for (const engine::Ref<engine::MeshRenderer>* rend :
+         {&group->rend1, &group->rend2, &group->rend3}) {
         const engine::MeshRenderer& r = **rend;
         SCOPED_TRACE(r.gameObject().tag);
         EXPECT_TRUE(r.markByTag);
@@ -146,8 +147,11 @@ TEST(ColorSymbolsRun, ThePlanesPopUpCarriesItsColoursMark) {
         const struct {
             const char* text;
             const char* icon;  // nullptr: no mark
-        } cases[] = {{"Red!", "markBar"}, {"Yellow!", "markTriangle"}, {"Faster!", nullptr},
-                     {"Miss!", nullptr}, {"Blue", "markRing"}};
+        } cases[] = {{"Red!", "markBar"},
+                     {"Yellow!", "markTriangle"},
+                     {"Faster!", nullptr},
+                     {"Miss!", nullptr},
+                     {"Blue", "markRing"}};
         // More pop-ups than the HUD keeps, so later ones reuse copies that showed a mark.
         for (int round = 0; round < 2; ++round)
             for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "../ad_test_setup.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
@@ -26,7 +27,6 @@
 #include "game/run/game_manager.h"
 #include "game/ui/frame_show.h"
 #include "game/ui/panel_confirm.h"
-#include "../ad_test_setup.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // way a run ends, through the bus, and pressed with taps routed through the
 // event system, so a test sees what a player would.
 
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <algorithm>
 #include <memory>

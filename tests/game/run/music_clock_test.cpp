@@ -30,8 +30,8 @@ struct Device {
 };
 
 struct Outcome {
-    double worstDrift = 0.0;   // |audio - clock| at the physics steps, past the first second
-    double worstStep = 0.0;    // the largest run time one physics step handed out
+    double worstDrift = 0.0;  // |audio - clock| at the physics steps, past the first second
+    double worstStep = 0.0;   // the largest run time one physics step handed out
     int snaps = 0;
     double endClock = 0.0;
     double endAudio = 0.0;
@@ -43,8 +43,8 @@ struct Outcome {
 Outcome Play(const Device& d, double seconds) {
     MusicClock clock;
     clock.Start(0.0, 0.0);
-    double audio = 0.0;      // where the music really is
-    double reported = 0.0;   // what the device says
+    double audio = 0.0;     // where the music really is
+    double reported = 0.0;  // what the device says
     double owed = 0.0;
     double fixed = 0.0;
     double last = 0.0;

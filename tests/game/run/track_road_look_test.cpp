@@ -115,7 +115,8 @@ TEST(TrackColorPlane, APlaneNamesTheSymbolOfItsColourAndAnUnknownColourNone) {
         int colour;
         const char* mark;
     };
-    for (const Case& c : {Case{0, "Red"}, Case{1, "Blue"}, Case{2, "Yellow"}, Case{7, ""}, Case{-1, ""}}) {
+    for (const Case& c :
+         {Case{0, "Red"}, Case{1, "Blue"}, Case{2, "Yellow"}, Case{7, ""}, Case{-1, ""}}) {
         SCOPED_TRACE(c.colour);
         PlaneScene s;
         ChangeColorPlane& plane = s.Plane(static_cast<ChangeColorPlane::Colour>(c.colour));

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/quaternion.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/math/quaternion.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"

@@ -40,8 +40,8 @@ TEST(ChartFiles, ShippedChartsReadAndKeepTheirContent) {
     for (bool k : kinds) EXPECT_TRUE(k);
     EXPECT_FALSE(chart->planes.empty());
     EXPECT_FALSE(chart->speedPads.empty());
-    EXPECT_FALSE(chart->scenery.snow.empty() || chart->scenery.ships.empty() || chart->scenery.portals.empty() ||
-                 chart->scenery.swoops.empty());
+    EXPECT_FALSE(chart->scenery.snow.empty() || chart->scenery.ships.empty() ||
+                 chart->scenery.portals.empty() || chart->scenery.swoops.empty());
     // About forty seconds at the song's speed.
     EXPECT_NEAR(chart->DurationSeconds(), 40.f, 5.f);
 }
@@ -85,10 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
     Chart, ChartFaults,
     ::testing::Values(
         BadChart{"no finish", [](nlohmann::json& j) { j.erase("finish"); }, "finish: missing"},
-        BadChart{"misspelt key", [](nlohmann::json& j) { j["spaws"] = j["spawns"]; }, "spaws: unknown key"},
+        BadChart{"misspelt key", [](nlohmann::json& j) { j["spaws"] = j["spawns"]; },
+                 "spaws: unknown key"},
         BadChart{"unknown colour", [](nlohmann::json& j) { j["startColor"] = "Green"; },
                  "startColor: \"Green\" is not a colour"},
-        BadChart{"two stars", [](nlohmann::json& j) { j["stars"] = {10, 20}; }, "stars:"},
+        BadChart{"two stars",
+                 [](nlohmann::json& j) {
+                     j["stars"] = {10, 20};
+                 },
+                 "stars:"},
         BadChart{"star past the finish", [](nlohmann::json& j) { j["stars"][2] = 250; },
                  "stars[2]: z 250 is not between the start (0) and the finish (200)"},
         BadChart{"ball off the road", [](nlohmann::json& j) { j["spawns"][0]["yellow"] = 4.5; },
@@ -101,17 +106,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "spawns[0].kind: \"ball\" is not a spawn kind"},
         BadChart{"key of another kind", [](nlohmann::json& j) { j["spawns"][0]["sway"] = 1; },
                  "spawns[0].sway: unknown key"},
-        BadChart{"speed of zero", [](nlohmann::json& j) { j["speed"] = 0; }, "speed: 0 is not a speed above 0"},
-        BadChart{"text as a number", [](nlohmann::json& j) { j["finish"] = "200"; }, "finish: \"200\" is not a number"},
-        BadChart{"sway off the road",
-                 [](nlohmann::json& j) {
-                     j["spawns"].push_back({{"kind", "movingBall"}, {"z", 90}, {"x", 3}, {"color", "Red"}, {"sway", 1}});
-                 },
-                 "spawns[1].sway: 1 takes the ball outside"},
+        BadChart{"speed of zero", [](nlohmann::json& j) { j["speed"] = 0; },
+                 "speed: 0 is not a speed above 0"},
+        BadChart{"text as a number", [](nlohmann::json& j) { j["finish"] = "200"; },
+                 "finish: \"200\" is not a number"},
+        BadChart{
+            "sway off the road",
+            [](nlohmann::json& j) {
+                j["spawns"].push_back(
+                    {{"kind", "movingBall"}, {"z", 90}, {"x", 3}, {"color", "Red"}, {"sway", 1}});
+            },
+            "spawns[1].sway: 1 takes the ball outside"},
         BadChart{"plane without colour",
-                 [](nlohmann::json& j) { j["planes"] = nlohmann::json::array({{{"z", 60}, {"speed", 15}}}); },
+                 [](nlohmann::json& j) {
+                     j["planes"] = nlohmann::json::array({{{"z", 60}, {"speed", 15}}});
+                 },
                  "planes[0].color: missing"},
-        BadChart{"short road pieces", [](nlohmann::json& j) { j["scenery"] = {{"roadEvery", 0.5}}; },
+        BadChart{"short road pieces",
+                 [](nlohmann::json& j) {
+                     j["scenery"] = {{"roadEvery", 0.5}};
+                 },
                  "scenery.roadEvery"}),
     [](const auto& info) {
         std::string n = info.param.what;
@@ -135,7 +149,8 @@ TEST(ChartGenerator, EveryGroupHasThePlayersColourInTheMiddle) {
     ChartColour current = c.startColour;
     size_t plane = 0;
     for (const ChartSpawn& s : c.spawns) {
-        while (plane < c.planes.size() && c.planes[plane].z < s.z) current = c.planes[plane++].colour;
+        while (plane < c.planes.size() && c.planes[plane].z < s.z)
+            current = c.planes[plane++].colour;
         const engine::Vec3 at[] = {s.a, s.b, s.c};
         EXPECT_FLOAT_EQ(at[int(current)].x, 0.f) << "group at z " << s.z;
         for (int i = 0; i < 3; ++i) {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../run_harness.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
 #include "game/core/event_id.h"
@@ -18,7 +19,6 @@
 #include "game/run/game_manager.h"
 #include "game/scenes/chart.h"
 #include "game/scenes/play_scene.h"
-#include "../run_harness.h"
 
 namespace {
 
@@ -34,7 +34,9 @@ struct Level {
 
 // Read while the tests are registered, so every shipped level is a case of its
 // own; a broken index gives one case that says so.
-void PrintTo(const Level& l, std::ostream* os) { *os << "song " << l.index << " (" << l.song << "), chart " << l.chart; }
+void PrintTo(const Level& l, std::ostream* os) {
+    *os << "song " << l.index << " (" << l.song << "), chart " << l.chart;
+}
 
 std::vector<Level> ShippedLevels() {
     std::vector<Level> levels;
@@ -80,18 +82,24 @@ TEST_P(ShippedLevel, MatchesItsSongAndIsWonWithoutAFailure) {
     std::string error;
     std::optional<Chart> chart = Chart::Load(level.chart, error);
     ASSERT_TRUE(chart) << error;
-    ASSERT_FALSE(level.song.empty()) << "the song list has no song " << level.index << " for chart " << level.chart;
-    std::optional<nlohmann::json> song = engine::Resources::ReadJson("songs/" + level.song + ".json", error);
+    ASSERT_FALSE(level.song.empty())
+        << "the song list has no song " << level.index << " for chart " << level.chart;
+    std::optional<nlohmann::json> song =
+        engine::Resources::ReadJson("songs/" + level.song + ".json", error);
     ASSERT_TRUE(song) << error;
 
     // What the song's button hands the run is what the level was laid out for.
-    EXPECT_EQ(chart->speed, (*song)["speedSong"].get<int>()) << "the run starts at the song's speed";
-    EXPECT_EQ(chart->bpm, (*song)["song"]["bpm"].get<int>()) << "the level stands on the song's beats";
+    EXPECT_EQ(chart->speed, (*song)["speedSong"].get<int>())
+        << "the run starts at the song's speed";
+    EXPECT_EQ(chart->bpm, (*song)["song"]["bpm"].get<int>())
+        << "the level stands on the song's beats";
     const char* bound[] = {"Blue", "Red", "Yellow"};
-    ASSERT_TRUE(level.lvlColor >= 0 && level.lvlColor <= 2) << "song " << level.index << " binds no ball colour";
+    ASSERT_TRUE(level.lvlColor >= 0 && level.lvlColor <= 2)
+        << "song " << level.index << " binds no ball colour";
     EXPECT_STREQ(Chart::ColourName(chart->startColour), bound[level.lvlColor])
         << "the ball starts in the colour the song's button stores";
-    const float songSeconds = 4.f * 60.f * float((*song)["song"]["bars"].get<int>()) / float(chart->bpm);
+    const float songSeconds =
+        4.f * 60.f * float((*song)["song"]["bars"].get<int>()) / float(chart->bpm);
 
     RunHarness run(*chart, 7, level.index);
     run.Load();
@@ -102,14 +110,15 @@ TEST_P(ShippedLevel, MatchesItsSongAndIsWonWithoutAFailure) {
     double finishAt = -1.0;
     const bool won = run.RunUntil(
         [&] {
-            if (finishAt < 0.0 && run.manager().speed == DragPlayer::kFinishSpeed) finishAt = run.Now();
+            if (finishAt < 0.0 && run.manager().speed == DragPlayer::kFinishSpeed)
+                finishAt = run.Now();
             return run.Count(EventID::WinGame) > 0 || run.player().retryTime > 0;
         },
         songSeconds + 10.f);
-    ASSERT_TRUE(won) << "neither won nor failed; the rig stopped at z " << run.RigPosition().z << " of "
-                     << chart->finish;
+    ASSERT_TRUE(won) << "neither won nor failed; the rig stopped at z " << run.RigPosition().z
+                     << " of " << chart->finish;
     EXPECT_EQ(run.player().retryTime, 0) << "failed at z " << run.RigPosition().z << ", ball at x "
-                                          << run.BallLocal().x << ", colour " << run.BallColor();
+                                         << run.BallLocal().x << ", colour " << run.BallColor();
     ASSERT_EQ(run.Count(EventID::WinGame), 1);
     EXPECT_EQ(run.player().starInThisLvl, 3);
     EXPECT_GT(run.BonusCoin(), 0);

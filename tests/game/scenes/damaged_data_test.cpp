@@ -43,7 +43,9 @@ std::string ReadText(const fs::path& file) {
     return s.str();
 }
 
-void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+void WriteText(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
 
 // The kinds of damage, each a change to one file of the copy.
 using Damage = std::function<void(const fs::path& file)>;
@@ -57,7 +59,8 @@ Damage Set(const char* pointer, nlohmann::json value) {
 }
 // Text no JSON library writes (1e400, huge integers as written).
 Damage Rewrite(const char* pattern, const char* replacement) {
-    return [pattern = std::string(pattern), replacement = std::string(replacement)](const fs::path& file) {
+    return [pattern = std::string(pattern),
+            replacement = std::string(replacement)](const fs::path& file) {
         const std::string before = ReadText(file);
         const std::string after = std::regex_replace(before, std::regex(pattern), replacement,
                                                      std::regex_constants::format_first_only);
@@ -75,14 +78,18 @@ Damage Folder() {
     };
 }
 Damage Deep() {
-    return [](const fs::path& file) { WriteText(file, std::string(200000, '[') + std::string(200000, ']')); };
+    return [](const fs::path& file) {
+        WriteText(file, std::string(200000, '[') + std::string(200000, ']'));
+    };
 }
 
 constexpr int kAll = 1000;
 
 // The songs the shipped list offers.
 int ShippedSongs() {
-    return int(nlohmann::json::parse(ReadText(fs::path(CHROMA_DATA_DIR) / "songs" / "index.json"))["songs"].size());
+    return int(
+        nlohmann::json::parse(ReadText(fs::path(CHROMA_DATA_DIR) / "songs" / "index.json"))["songs"]
+            .size());
 }
 
 struct Case {
@@ -90,7 +97,8 @@ struct Case {
     const char* file;  // below the data folder
     Damage damage;
     const char* field;  // what the one error names besides the file
-    int lost = 0;  // song cards the damage takes off the home screen (a broken song or level has none)
+    int lost =
+        0;  // song cards the damage takes off the home screen (a broken song or level has none)
 };
 
 class DataCopy : public ::testing::Test {
@@ -108,7 +116,9 @@ class DataCopy : public ::testing::Test {
         engine::Log::SetStderrLevel(engine::LogLevel::Info);
     }
 
-    static bool InScene(engine::World& world, const char* name) { return world.activeScene().name() == name; }
+    static bool InScene(engine::World& world, const char* name) {
+        return world.activeScene().name() == name;
+    }
     static bool RunUntil(engine::World& world, const std::function<bool()>& done, float seconds) {
         for (float t = 0.f; t < seconds && !done(); t += world.options().frameSeconds) world.Step();
         return done();
@@ -131,7 +141,8 @@ class DataCopy : public ::testing::Test {
             engine::World world;
             GameBuildList::Register(world);
             world.LoadSceneNow("Boot");
-            played = RunUntil(world, [&] { return InScene(world, "Home"); }, 3.f);
+            played = RunUntil(
+                world, [&] { return InScene(world, "Home"); }, 3.f);
             world.RunFor(0.5f);
             songCards = SongCards(world);
             world.Service<engine::DailyRewardCalendar>();
@@ -188,21 +199,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"wrong type", "charts/neon_skyline.json", Set("/speed", "fast"), "speed", 1},
         Case{"narrowed integer", "charts/neon_skyline.json", Set("/bpm", kHuge), "bpm", 1},
-        Case{"finish past any song", "charts/neon_skyline.json", Set("/finish", 4294967776.0), "finish", 1},
-        Case{"finish as infinity", "charts/neon_skyline.json", Rewrite(R"("finish": [0-9.]+)", R"("finish": 1e400)"),
-             "1e400", 1},
-        Case{"road cut too fine", "charts/neon_skyline.json", Set("/scenery/roadEvery", 4294967316.0),
-             "scenery.roadEvery", 1},
-        Case{"road pieces too many", "charts/neon_skyline.json", Set("/scenery/roadEvery", 0.01), "roadEvery", 1},
-        Case{"unknown colour", "charts/neon_skyline.json", Set("/startColor", "Green"), "startColor", 1},
-        Case{"content behind the start", "charts/neon_skyline.json", Set("/spawns/0/z", -5), "spawns[0]", 1},
-        Case{"ball off the road", "charts/neon_skyline.json", Set("/spawns/0/red", 1e30), "spawns[0].red", 1},
+        Case{"finish past any song", "charts/neon_skyline.json", Set("/finish", 4294967776.0),
+             "finish", 1},
+        Case{"finish as infinity", "charts/neon_skyline.json",
+             Rewrite(R"("finish": [0-9.]+)", R"("finish": 1e400)"), "1e400", 1},
+        Case{"road cut too fine", "charts/neon_skyline.json",
+             Set("/scenery/roadEvery", 4294967316.0), "scenery.roadEvery", 1},
+        Case{"road pieces too many", "charts/neon_skyline.json", Set("/scenery/roadEvery", 0.01),
+             "roadEvery", 1},
+        Case{"unknown colour", "charts/neon_skyline.json", Set("/startColor", "Green"),
+             "startColor", 1},
+        Case{"content behind the start", "charts/neon_skyline.json", Set("/spawns/0/z", -5),
+             "spawns[0]", 1},
+        Case{"ball off the road", "charts/neon_skyline.json", Set("/spawns/0/red", 1e30),
+             "spawns[0].red", 1},
         Case{"a list at the top", "charts/neon_skyline.json", Whole("[]"), "one JSON object", 1},
         Case{"null at the top", "charts/neon_skyline.json", Whole("null"), "one JSON object", 1},
         Case{"a folder", "charts/neon_skyline.json", Folder(), "folder", 1},
         Case{"deep nesting", "charts/neon_skyline.json", Deep(), "nest deeper", 1},
-        Case{"too large", "charts/neon_skyline.json", Whole(std::string(2 << 20, ' ') + "{}"), "bytes", 1},
-        Case{"a long chart name", "charts/index.json", Set("/songs/1", kLongName), "asset name", 1}),
+        Case{"too large", "charts/neon_skyline.json", Whole(std::string(2 << 20, ' ') + "{}"),
+             "bytes", 1},
+        Case{"a long chart name", "charts/index.json", Set("/songs/1", kLongName), "asset name",
+             1}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)
@@ -214,17 +232,21 @@ INSTANTIATE_TEST_SUITE_P(
     Songs, DamagedData,
     ::testing::Values(
         Case{"wrong type", "songs/neon_skyline.json", Set("/songName", 5), "songName", 1},
-        Case{"price as 1e300", "songs/neon_skyline.json", Rewrite(R"("priceSong": [0-9]+)", R"("priceSong": 1e300)"),
-             "priceSong", 1},
+        Case{"price as 1e300", "songs/neon_skyline.json",
+             Rewrite(R"("priceSong": [0-9]+)", R"("priceSong": 1e300)"), "priceSong", 1},
         Case{"narrowed price", "songs/neon_skyline.json", Set("/priceSong", kHuge), "priceSong", 1},
         Case{"negative speed", "songs/neon_skyline.json", Set("/speedSong", -3), "speedSong", 1},
         Case{"duplicate id", "songs/neon_skyline.json", Set("/id", 0), "id 0", 1},
         Case{"a folder", "songs/neon_skyline.json", Folder(), "folder", 1},
         Case{"null at the top", "songs/neon_skyline.json", Whole("null"), "one JSON object", 1},
-        Case{"a long asset name", "songs/index.json", Set("/songs/1/asset", kLongName), "songs[1].asset", 1},
-        Case{"a path for a name", "songs/index.json", Set("/songs/1/asset", "../charts/test"), "songs[1].asset", 1},
-        Case{"an asset listed twice", "songs/index.json", Set("/songs/1/asset", "test_drive"), "listed twice", 1},
-        Case{"narrowed colour binding", "songs/index.json", Set("/songs/1/lvlColor", kHuge), "songs[1].lvlColor", 1},
+        Case{"a long asset name", "songs/index.json", Set("/songs/1/asset", kLongName),
+             "songs[1].asset", 1},
+        Case{"a path for a name", "songs/index.json", Set("/songs/1/asset", "../charts/test"),
+             "songs[1].asset", 1},
+        Case{"an asset listed twice", "songs/index.json", Set("/songs/1/asset", "test_drive"),
+             "listed twice", 1},
+        Case{"narrowed colour binding", "songs/index.json", Set("/songs/1/lvlColor", kHuge),
+             "songs[1].lvlColor", 1},
         Case{"deep nesting", "songs/index.json", Deep(), "nest deeper", kAll}),
     [](const auto& info) {
         std::string n = info.param.what;
@@ -239,25 +261,33 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"shop price negative", "shop/ball1.json", Set("/price", -5), "price"},
         Case{"shop duplicate id", "shop/ball1.json", Set("/idItem", 0), "idItem"},
         Case{"shop item a folder", "shop/ball1.json", Folder(), "folder"},
-        Case{"shop path for a name", "shop/index.json", Set("/balls/1/asset", "../songs/index"), "balls[1].asset"},
-        Case{"shop long name", "shop/index.json", Set("/roads/1/asset", kLongName), "roads[1].asset"},
-        Case{"achievement goal negative", "achievements/achievements.json", Set("/achievements/0/goal", -1),
-             "achievements[0].goal"},
+        Case{"shop path for a name", "shop/index.json", Set("/balls/1/asset", "../songs/index"),
+             "balls[1].asset"},
+        Case{"shop long name", "shop/index.json", Set("/roads/1/asset", kLongName),
+             "roads[1].asset"},
+        Case{"achievement goal negative", "achievements/achievements.json",
+             Set("/achievements/0/goal", -1), "achievements[0].goal"},
         Case{"achievement prize narrowed", "achievements/achievements.json",
              Set("/achievements/0/coinBonusAmount", kHuge), "achievements[0].coinBonusAmount"},
-        Case{"achievement duplicate id", "achievements/achievements.json", Set("/achievements/1/ID", "AchieveScore500"),
-             "used by an earlier row"},
+        Case{"achievement duplicate id", "achievements/achievements.json",
+             Set("/achievements/1/ID", "AchieveScore500"), "used by an earlier row"},
         Case{"material wrong type", "materials/Coin.json", Set("/shader", 5), "shader"},
-        Case{"material float 1e300", "materials/Coin.json", Set("/floats/_Glossiness", 1e300), "_Glossiness"},
+        Case{"material float 1e300", "materials/Coin.json", Set("/floats/_Glossiness", 1e300),
+             "_Glossiness"},
         Case{"material a folder", "materials/Coin.json", Folder(), "folder"},
-        Case{"ad limit narrowed", "ads/AdmodData.json", Set("/limitVideoReward", kHuge), "limitVideoReward"},
-        Case{"ad fill rate narrowed", "ads/AdNetworkSdk.json", Set("/fillRatePercent", kHuge), "fillRatePercent"},
-        Case{"ad delay 1e300", "ads/AdPlacementSdk.json", Set("/loadSeconds", 1e300), "loadSeconds"},
+        Case{"ad limit narrowed", "ads/AdmodData.json", Set("/limitVideoReward", kHuge),
+             "limitVideoReward"},
+        Case{"ad fill rate narrowed", "ads/AdNetworkSdk.json", Set("/fillRatePercent", kHuge),
+             "fillRatePercent"},
+        Case{"ad delay 1e300", "ads/AdPlacementSdk.json", Set("/loadSeconds", 1e300),
+             "loadSeconds"},
         Case{"app identifier wrong type", "settings/app.json", Set("/identifier", 5), "identifier"},
         Case{"app settings a list", "settings/app.json", Whole("[]"), "one JSON object"},
         Case{"app settings null", "settings/app.json", Whole("null"), "one JSON object"},
-        Case{"daily reward wraps", "rewards/daily.json", Set("/days/0/reward", 18446744073709551615ull), "days[0].reward"},
-        Case{"daily reward negative", "rewards/daily.json", Set("/days/0/reward", -1), "days[0].reward"},
+        Case{"daily reward wraps", "rewards/daily.json",
+             Set("/days/0/reward", 18446744073709551615ull), "days[0].reward"},
+        Case{"daily reward negative", "rewards/daily.json", Set("/days/0/reward", -1),
+             "days[0].reward"},
         Case{"palette unknown colour", "run/palette.json", Set("/red", "Green"), "red"},
         Case{"palette deep", "run/palette.json", Deep(), "nest deeper"}),
     [](const auto& info) {

@@ -17,6 +17,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/math/quaternion.h"
 #include "engine/platform/window.h"
 #include "engine/pool/object_pool.h"
 #include "engine/render/camera.h"
@@ -24,7 +25,6 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
-#include "engine/math/quaternion.h"
 #include "game/run/change_color_plane.h"
 #include "game/run/color_ball_controller.h"
 #include "game/run/color_symbols.h"
@@ -61,7 +61,8 @@ float SeenLuminance(Color32 c, const Matrix& vision) {
     const float rgb[3] = {Linear(c.r), Linear(c.g), Linear(c.b)};
     float seen[3];
     for (int i = 0; i < 3; ++i)
-        seen[i] = std::clamp(vision[i][0] * rgb[0] + vision[i][1] * rgb[1] + vision[i][2] * rgb[2], 0.f, 1.f);
+        seen[i] = std::clamp(vision[i][0] * rgb[0] + vision[i][1] * rgb[1] + vision[i][2] * rgb[2],
+                             0.f, 1.f);
     return 0.2126f * seen[0] + 0.7152f * seen[1] + 0.0722f * seen[2];
 }
 
@@ -77,14 +78,17 @@ class GlColorLooksTest : public ::testing::Test {
     static void TearDownTestSuite() { window_.reset(); }
 
     void SetUp() override {
-        if (!window_) GTEST_SKIP() << "no GL context here (" << openError_ << "); run under Xvfb with DISPLAY set";
+        if (!window_)
+            GTEST_SKIP() << "no GL context here (" << openError_
+                         << "); run under Xvfb with DISPLAY set";
         world.Service<engine::Input>().SetScreenSize(kWidth, kHeight);
         // The run's palette and sky, a sun, and a camera where the run's sits
         // behind the ball: raised and looking down the road 24 degrees.
         manager = &world.CreateObject("GameManager").AddComponent<GameManager>();
         palette.ApplyTo(*manager);
         engine::RenderSettings& settings = world.Service<engine::RenderSettings>();
-        if (engine::MaterialPtr sky = engine::Resources::Load<engine::Material>("Sky")) settings.skybox = sky->Clone();
+        if (engine::MaterialPtr sky = engine::Resources::Load<engine::Material>("Sky"))
+            settings.skybox = sky->Clone();
         settings.DynamicGIUpdate();
         settings.fog = true;
         settings.fogStartDistance = 60.f;
@@ -135,7 +139,8 @@ BallPicture Measure(const engine::GlImage& image, Vec2 centre, float radius, con
     int bodyCount = 0;
     for (int gy = 0; gy < kGrid; ++gy)
         for (int gx = 0; gx < kGrid; ++gx) {
-            const Vec2 u((float(gx) + 0.5f) / kGrid * 2.f - 1.f, (float(gy) + 0.5f) / kGrid * 2.f - 1.f);
+            const Vec2 u((float(gx) + 0.5f) / kGrid * 2.f - 1.f,
+                         (float(gy) + 0.5f) / kGrid * 2.f - 1.f);
             if (glm::dot(u, u) > 0.85f) continue;
             const Vec2 at = centre + u * radius;
             const float l = SeenLuminance(image.At(int(at.x), int(at.y)), vision);
@@ -168,8 +173,8 @@ TEST_F(GlColorLooksTest, TheThreeSymbolsStayDistinctUnderColourBlindness) {
     // A ball group from the run's own template, set out and painted as its
     // spawner does.
     const RunTemplates& templates = RunTemplates::Of(world);
-    engine::SceneObject& group =
-        world.Service<engine::ObjectPool>().Take(templates.ballGroup, Vec3(0.f, 0.f, 3.f), engine::Quat(1.f, 0.f, 0.f, 0.f));
+    engine::SceneObject& group = world.Service<engine::ObjectPool>().Take(
+        templates.ballGroup, Vec3(0.f, 0.f, 3.f), engine::Quat(1.f, 0.f, 0.f, 0.f));
     ColorBallController& balls = *group.GetComponent<ColorBallController>();
     const engine::Color32 colours[3] = {palette.red, palette.blue, palette.yellow};
     const engine::Ref<engine::MeshRenderer>* rends[3] = {&balls.rend1, &balls.rend2, &balls.rend3};
@@ -233,7 +238,8 @@ struct PlaneCase {
     float distance;
 };
 
-class GlColorPlaneTest : public GlColorLooksTest, public ::testing::WithParamInterface<PlaneCase> {};
+class GlColorPlaneTest : public GlColorLooksTest,
+                         public ::testing::WithParamInterface<PlaneCase> {};
 
 TEST_P(GlColorPlaneTest, APlaneShowsItsColourNearAndFar) {
     const PlaneCase& c = GetParam();
@@ -249,8 +255,9 @@ TEST_P(GlColorPlaneTest, APlaneShowsItsColourNearAndFar) {
                         : c.colour == ChangeColorPlane::Colour::Blue ? palette.blue
                                                                      : palette.yellow;
     const Color32 sky = image.At(kWidth / 2, kHeight - 2);
-    SCOPED_TRACE(::testing::Message() << "seen (" << int(seen.r) << ", " << int(seen.g) << ", " << int(seen.b)
-                                      << "), sky (" << int(sky.r) << ", " << int(sky.g) << ", " << int(sky.b) << ")");
+    SCOPED_TRACE(::testing::Message()
+                 << "seen (" << int(seen.r) << ", " << int(seen.g) << ", " << int(seen.b)
+                 << "), sky (" << int(sky.r) << ", " << int(sky.g) << ", " << int(sky.b) << ")");
     // Not a white sheet: the channel the plane's colour lacks most stays low.
     const int ownLow = std::min({int(own.r), int(own.g), int(own.b)});
     const int seenLowChannel = ownLow == own.r ? seen.r : ownLow == own.g ? seen.g : seen.b;

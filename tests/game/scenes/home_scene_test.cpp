@@ -15,11 +15,11 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/store/store.h"
-#include "engine/input/input.h"
-#include "engine/input/scripted_input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
@@ -46,7 +46,8 @@ struct BootWatcher : engine::Behaviour {
     std::vector<std::string> shown;
     void OnLateFrame() override {
         if (auto* loader = world().FindObjectOfType<LoadToFirstScene>())
-            if (loader->Percent && loader->loadingScreen && loader->loadingScreen->activeInHierarchy())
+            if (loader->Percent && loader->loadingScreen &&
+                loader->loadingScreen->activeInHierarchy())
                 shown.push_back(loader->Percent->text);
     }
 };
@@ -120,7 +121,8 @@ TEST_F(GameFromBoot, BuyASkinWinTheFirstSongAndSeeItAtHome) {
     world.Step();
     world.Step();
     ASSERT_TRUE(DragPlayer::instance);
-    EXPECT_EQ(DragPlayer::instance->BallColor, "Red") << "the song's starting colour, from its button";
+    EXPECT_EQ(DragPlayer::instance->BallColor, "Red")
+        << "the song's starting colour, from its button";
     EXPECT_EQ(DragPlayer::instance->playerMeshRender->sharedMaterial(),
               engine::Resources::Load<engine::Material>("ball1"));
     const engine::MaterialPtr road1 = engine::Resources::Load<engine::Material>("RoadMat/Road1");
@@ -141,8 +143,9 @@ TEST_F(GameFromBoot, BuyASkinWinTheFirstSongAndSeeItAtHome) {
     world.RunFor(0.5f);
     TapObject(*InGameUI::instance->firstTapBtn);
     autopilot.emplace(*chart);
-    ASSERT_TRUE(RunUntil([&] { return InGameUI::instance && InGameUI::instance->winPanel->activeInHierarchy(); },
-                         90.f))
+    ASSERT_TRUE(RunUntil(
+        [&] { return InGameUI::instance && InGameUI::instance->winPanel->activeInHierarchy(); },
+        90.f))
         << "the song was not won";
     autopilot->Release(world);
     autopilot.reset();
@@ -156,7 +159,8 @@ TEST_F(GameFromBoot, BuyASkinWinTheFirstSongAndSeeItAtHome) {
     ASSERT_TRUE(RunUntil([&] { return InScene("Home"); }, 2.f));
     world.RunFor(0.6f);
 
-    ButtonChoseScript& song = *Find("HomeCanvas/Songs/Viewport/Content/Song0")->GetComponent<ButtonChoseScript>();
+    ButtonChoseScript& song =
+        *Find("HomeCanvas/Songs/Viewport/Content/Song0")->GetComponent<ButtonChoseScript>();
     EXPECT_EQ(song.highScore->text, std::to_string(best));
     for (const auto& star : song.greyStars) EXPECT_EQ(star->sprite, song.StarOn);
     EXPECT_TRUE(song.ThreeStarsAchive);
@@ -233,7 +237,8 @@ TEST_F(GameFromBoot, ASongBoughtAtHomeStartsInItsOwnColourAfterAnotherSongWasPla
     std::string error;
     std::optional<Chart> chart = Chart::Load("neon_skyline", error);
     ASSERT_TRUE(chart) << error;
-    EXPECT_STREQ(Chart::ColourName(chart->startColour), "Blue") << "the level is laid out for the colour the ball has";
+    EXPECT_STREQ(Chart::ColourName(chart->startColour), "Blue")
+        << "the level is laid out for the colour the ball has";
 }
 
 TEST(HomeLayout, NoPieceOfTheHomeScreenCoversAnotherOnAnyScreenShape) {
@@ -242,7 +247,8 @@ TEST(HomeLayout, NoPieceOfTheHomeScreenCoversAnotherOnAnyScreenShape) {
         int height;
     };
     // Phones of 9:16 and 9:20, a 3:4 tablet, a landscape desktop window.
-    for (Size size : {Size{540, 960}, Size{1080, 1920}, Size{360, 800}, Size{768, 1024}, Size{1280, 720}}) {
+    for (Size size :
+         {Size{540, 960}, Size{1080, 1920}, Size{360, 800}, Size{768, 1024}, Size{1280, 720}}) {
         SCOPED_TRACE(size.width);
         engine::Log::SetStderrLevel(engine::LogLevel::Warning);
         engine::World world;
@@ -286,7 +292,8 @@ TEST(HomeLayout, NoPieceOfTheHomeScreenCoversAnotherOnAnyScreenShape) {
             SceneObject* o = world.activeScene().Find("HomeCanvas/" + path);
             if (!o || !o->GetComponent<engine::Text>()) return 0.f;
             const auto* rt = o->GetComponent<engine::RectTransform>();
-            return o->GetComponent<engine::Text>()->fontSize * rt->ScreenRect().height() / rt->rect().height();
+            return o->GetComponent<engine::Text>()->fontSize * rt->ScreenRect().height() /
+                   rt->rect().height();
         };
         EXPECT_GE(glyphPixels(card + "/Unlock/Text") + 1e-3f, glyphPixels(card + "/Price"));
         engine::Log::SetStderrLevel(engine::LogLevel::Info);
@@ -307,7 +314,10 @@ TEST(HomeLists, TheWheelAndAFlickMoveTheSongListAndAPanelOverItStopsBoth) {
     ASSERT_TRUE(world.LoadSceneNow("Home"));
     world.RunFor(1.6f);
     auto rect = [&](const std::string& path) {
-        return world.activeScene().Find("HomeCanvas/" + path)->GetComponent<engine::RectTransform>()->ScreenRect();
+        return world.activeScene()
+            .Find("HomeCanvas/" + path)
+            ->GetComponent<engine::RectTransform>()
+            ->ScreenRect();
     };
     auto contentTop = [&] { return rect("Songs/Viewport/Content").max.y; };
     engine::ScriptedInput& script = world.Service<engine::Input>().script();
@@ -333,7 +343,8 @@ TEST(HomeLists, TheWheelAndAFlickMoveTheSongListAndAPanelOverItStopsBoth) {
     world.RunFor(3.f);
     EXPECT_GT(contentTop(), lifted);
     const engine::UiRect view = rect("Songs/Viewport");
-    EXPECT_NEAR(rect("Songs/Viewport/Content").min.y, view.min.y, 0.5f) << "the glide ends at the last song";
+    EXPECT_NEAR(rect("Songs/Viewport/Content").min.y, view.min.y, 0.5f)
+        << "the glide ends at the last song";
 
     // With the settings open, the panel takes the wheel and the drag.
     world.Service<engine::EventSystem>().TapCenterOf(
@@ -386,7 +397,9 @@ TEST(HomeLayout, EveryPanelFitsEveryScreenShape) {
         for (const Panel& p : panels) {
             SCOPED_TRACE(p.panel);
             world.Service<engine::EventSystem>().TapCenterOf(
-                *world.activeScene().Find(std::string("HomeCanvas/") + p.button)->GetComponent<engine::RectTransform>());
+                *world.activeScene()
+                     .Find(std::string("HomeCanvas/") + p.button)
+                     ->GetComponent<engine::RectTransform>());
             world.RunFor(0.5f);
             const engine::UiRect window = rect(std::string(p.panel) + "/Window");
             EXPECT_GE(window.min.x, column.min.x - 0.5f);
@@ -399,7 +412,9 @@ TEST(HomeLayout, EveryPanelFitsEveryScreenShape) {
             EXPECT_LE(behind.min.y, 0.5f);
             EXPECT_GE(behind.max.y, screenSize.y - 0.5f);
             world.Service<engine::EventSystem>().TapCenterOf(
-                *world.activeScene().Find(std::string("HomeCanvas/") + p.close)->GetComponent<engine::RectTransform>());
+                *world.activeScene()
+                     .Find(std::string("HomeCanvas/") + p.close)
+                     ->GetComponent<engine::RectTransform>());
             world.RunFor(0.5f);
         }
         engine::Log::SetStderrLevel(engine::LogLevel::Info);

@@ -83,7 +83,8 @@ TEST(KeyboardPlay, AtTheContinueOfferEscapeDeclinesOnceNoThanksShows) {
     RunHarness run(Level({Group(90.f, -3.f, 0.f, 3.f)}));
     RunIntoTheOffer(run);
     Press(run, engine::Key::Escape);
-    EXPECT_TRUE(RunHarness::Shown(run.hud().countdownPanel.Get())) << "no \"No thanks\" to press yet";
+    EXPECT_TRUE(RunHarness::Shown(run.hud().countdownPanel.Get()))
+        << "no \"No thanks\" to press yet";
     run.RunFor(3.2f);
     ASSERT_TRUE(RunHarness::Shown(run.hud().noThanks.Get()));
     Press(run, engine::Key::Escape);

@@ -74,14 +74,16 @@ TEST(PlayScenes, TheChartIndexBecomesScenesOneTwoThree) {
     EXPECT_EQ(world.FindObjectsOfType<SpawnBall>(true).size(), 14u);
     EXPECT_EQ(world.FindObjectsOfType<ChangeColorPlane>(true).size(), 3u);
     // The scene tints a sky of its own, not the shared resource.
-    EXPECT_NE(engine::RenderSettings::Current().skybox, engine::Resources::Load<engine::Material>("Sky"));
+    EXPECT_NE(engine::RenderSettings::Current().skybox,
+              engine::Resources::Load<engine::Material>("Sky"));
 }
 
 // Every collider of a template copy that the ball's layer meets.
 std::vector<engine::Collider*> TouchableBy(const engine::SceneObject& root, int ballLayer) {
     std::vector<engine::Collider*> out;
     for (engine::Collider* c : root.GetComponentsInChildren<engine::Collider>(true))
-        if (engine::Physics::layers().GetLayerCollision(ballLayer, c->gameObject().layer)) out.push_back(c);
+        if (engine::Physics::layers().GetLayerCollision(ballLayer, c->gameObject().layer))
+            out.push_back(c);
     return out;
 }
 
@@ -90,19 +92,20 @@ TEST(RunTemplateRules, WhatTheBallCanTouchCarriesATagItsRulesKnow) {
     RunLayers::Apply(engine::Physics::layers());
     RunTemplates& t = RunTemplates::Of(world);
     const std::set<std::string> colours = {"Red", "Blue", "Yellow"};
-    const std::set<std::string> others = {"ChangeColorPlane", "StarPoint", "FinishPoint", "MissTxt", "Coin",
-                                          "DecreaseSpeed"};
+    const std::set<std::string> others = {"ChangeColorPlane", "StarPoint", "FinishPoint",
+                                          "MissTxt",          "Coin",      "DecreaseSpeed"};
     int checked = 0;
     for (const engine::TemplatePtr& tp :
-         {t.ballGroup, t.MovingBall(0.f), t.MovingBall(1.f), t.coin, t.coinHolder, t.colorPlane, t.starPoint,
-          t.finishPoint, t.speedPad, t.RoadPiece(20.f), t.snow, t.ship, t.swoop, t.portal, t.firework, t.camera,
-          t.rig}) {
+         {t.ballGroup, t.MovingBall(0.f), t.MovingBall(1.f), t.coin, t.coinHolder, t.colorPlane,
+          t.starPoint, t.finishPoint, t.speedPad, t.RoadPiece(20.f), t.snow, t.ship, t.swoop,
+          t.portal, t.firework, t.camera, t.rig}) {
         engine::World::BuildScope build(world);
         engine::SceneObject& copy = world.Instantiate(*tp);
         for (engine::Collider* c : TouchableBy(copy, RunLayers::kPlayer)) {
             const engine::SceneObject& o = c->gameObject();
             ++checked;
-            ASSERT_TRUE(colours.count(o.tag) || others.count(o.tag)) << tp->name << "/" << o.name << " tag " << o.tag;
+            ASSERT_TRUE(colours.count(o.tag) || others.count(o.tag))
+                << tp->name << "/" << o.name << " tag " << o.tag;
             if (colours.count(o.tag) || o.tag == "Coin" || o.tag == "DecreaseSpeed") {
                 EXPECT_TRUE(o.GetComponent<SpeedController>() || o.GetComponent<MovingBallC>())
                     << tp->name << "/" << o.name;
@@ -116,8 +119,12 @@ TEST(RunTemplateRules, WhatTheBallCanTouchCarriesATagItsRulesKnow) {
     // Spawn points meet the spawn trigger alone; the despawner's handles the despawner alone.
     const engine::PhysicsLayers& layers = engine::Physics::layers();
     for (int layer = 0; layer < engine::PhysicsLayers::kCount; ++layer) {
-        EXPECT_EQ(layers.GetLayerCollision(RunLayers::kSpawnPoint, layer), layer == RunLayers::kSpawnTrigger) << layer;
-        EXPECT_EQ(layers.GetLayerCollision(RunLayers::kDespawnable, layer), layer == RunLayers::kDespawner) << layer;
+        EXPECT_EQ(layers.GetLayerCollision(RunLayers::kSpawnPoint, layer),
+                  layer == RunLayers::kSpawnTrigger)
+            << layer;
+        EXPECT_EQ(layers.GetLayerCollision(RunLayers::kDespawnable, layer),
+                  layer == RunLayers::kDespawner)
+            << layer;
     }
 }
 

@@ -32,7 +32,8 @@ TEST(RunMusicGroove, RepeatedPeriodsMatchTheGrooveSynthesisedNoteByNote) {
         SCOPED_TRACE(c.bpm);
         const float beat = 60.f / float(c.bpm);
         const int bars = int(std::ceil(c.seconds / (4.f * beat)));
-        engine::AudioClipPtr whole = engine::Synth::RenderNotes(RunMusic::Notes(beat, bars), RunMusic::kSampleRate);
+        engine::AudioClipPtr whole =
+            engine::Synth::RenderNotes(RunMusic::Notes(beat, bars), RunMusic::kSampleRate);
         ASSERT_TRUE(whole);
         engine::Synth::Normalise(*whole, 0.7f);
 

@@ -6,31 +6,31 @@
 #include <cmath>
 #include <string>
 
+#include "../run_harness.h"
+#include "../test_levels.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/store/store.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/run/camera_follow.h"
+#include "game/run/coin_manager.h"
+#include "game/run/color_ball_controller.h"
 #include "game/run/drag_player.h"
 #include "game/run/game_manager.h"
 #include "game/run/in_game_ui.h"
 #include "game/run/movement.h"
-#include "game/run/color_ball_controller.h"
 #include "game/run/spawn_ball.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/core/world.h"
 #include "game/scenes/chart.h"
 #include "game/scenes/run_layers.h"
-#include "game/run/coin_manager.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/render/render_settings.h"
-#include "engine/store/store.h"
-#include "engine/ui/text.h"
-#include "engine/ui/image.h"
-#include "../run_harness.h"
-#include "../test_levels.h"
 
 using Observer::EventID;
 
@@ -160,15 +160,17 @@ TEST(RunScenario, AWrongColourOffersOneContinueAndTheSecondEndsTheRun) {
 }
 
 TEST(RunScenario, AColourPlaneSwitchesWhichBallsScore) {
-    RunHarness run(Level({Group(90.f, 0.f, -3.f, 3.f), Group(130.f, -3.f, 0.f, 3.f), Group(160.f, 0.f, 3.f, -3.f)},
-                         {{110.f, ChartColour::Blue, 15, "Blue!"}}));
+    RunHarness run(Level(
+        {Group(90.f, 0.f, -3.f, 3.f), Group(130.f, -3.f, 0.f, 3.f), Group(160.f, 0.f, 3.f, -3.f)},
+        {{110.f, ChartColour::Blue, 15, "Blue!"}}));
     Start(run);
     ASSERT_TRUE(run.RunUntil([&] { return run.RigPosition().z > 100.f; }, 20.f));
     EXPECT_EQ(run.BonusCoin(), 1);
     EXPECT_EQ(run.BallColor(), "Red");
     ASSERT_TRUE(run.RunUntil([&] { return run.RigPosition().z > 120.f; }, 5.f));
     EXPECT_EQ(run.BallColor(), "Blue");
-    EXPECT_EQ(engine::ToColor32(run.player().playerMeshRender->material().color()), run.manager().blue);
+    EXPECT_EQ(engine::ToColor32(run.player().playerMeshRender->material().color()),
+              run.manager().blue);
     // The plane's text pops up.
     engine::SceneObject& anchor = *run.hud().MissTxtTrf;
     ASSERT_GT(anchor.childCount(), 0u);
@@ -200,8 +202,10 @@ TEST_P(RunStars, LightTheHudAndKeepTheBestCount) {
     Start(run);
     for (size_t i = 0; i < c.storedAfterEachStar.size(); ++i) {
         const float starZ = 270.f + 10.f * float(i);
-        ASSERT_TRUE(run.RunUntil([&] { return run.player().starInThisLvl == int(i) + 1; }, 40.f)) << "star " << i;
-        EXPECT_EQ(run.world().store().GetInt(key, 0), c.storedAfterEachStar[i]) << "after star " << i;
+        ASSERT_TRUE(run.RunUntil([&] { return run.player().starInThisLvl == int(i) + 1; }, 40.f))
+            << "star " << i;
+        EXPECT_EQ(run.world().store().GetInt(key, 0), c.storedAfterEachStar[i])
+            << "after star " << i;
         EXPECT_LT(run.RigPosition().z, starZ);
         // The image lights 0.6 s after the star point.
         run.RunFor(0.55f);
@@ -213,7 +217,8 @@ TEST_P(RunStars, LightTheHudAndKeepTheBestCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, RunStars,
-                         ::testing::Values(StarCase{3, 2, {3, 3}, true}, StarCase{1, 2, {1, 2}, false},
+                         ::testing::Values(StarCase{3, 2, {3, 3}, true},
+                                           StarCase{1, 2, {1, 2}, false},
                                            StarCase{0, 0, {1, 2, 3}, false}));
 
 TEST(RunScenario, TheCountdownRunsFiveDigitsThenOffersNoThanksThenLoses) {
@@ -238,9 +243,11 @@ TEST(RunScenario, TheCountdownRunsFiveDigitsThenOffersNoThanksThenLoses) {
     for (const Moment& m : moments) {
         at(m.time);
         EXPECT_EQ(run.hud().countdownText->text, m.digit) << "at " << m.time << " s";
-        EXPECT_EQ(RunHarness::Shown(run.hud().noThanks.Get()), m.noThanks) << "at " << m.time << " s";
+        EXPECT_EQ(RunHarness::Shown(run.hud().noThanks.Get()), m.noThanks)
+            << "at " << m.time << " s";
         EXPECT_EQ(RunHarness::Shown(run.hud().losePanel.Get()), m.lost) << "at " << m.time << " s";
-        EXPECT_EQ(RunHarness::Shown(run.hud().countdownPanel.Get()), !m.lost) << "at " << m.time << " s";
+        EXPECT_EQ(RunHarness::Shown(run.hud().countdownPanel.Get()), !m.lost)
+            << "at " << m.time << " s";
     }
 }
 
@@ -277,7 +284,8 @@ TEST(RunScenario, AHitGroupComesBackFromThePoolShowingAllThreeBalls) {
     EXPECT_TRUE(first->rend1->enabled());
     EXPECT_TRUE(first->rend2->enabled());
     EXPECT_TRUE(first->rend3->enabled());
-    EXPECT_TRUE(first->red->activeSelf() && first->blue->activeSelf() && first->yellow->activeSelf());
+    EXPECT_TRUE(first->red->activeSelf() && first->blue->activeSelf() &&
+                first->yellow->activeSelf());
     const ChartSpawn& now = groups[size_t(reusedBy)];
     EXPECT_EQ(first->blue->transform().localPosition(), now.b);
     EXPECT_EQ(first->yellow->transform().localPosition(), now.c);
@@ -301,7 +309,8 @@ TEST(RunScenario, OnlyTheSpawnTriggerSetsASpawnPointOff) {
     EXPECT_FALSE(GroupOf(run, "S0"));
     EXPECT_TRUE(point.activeSelf());
     // The ball itself cannot meet a spawn point at all.
-    EXPECT_FALSE(engine::Physics::layers().GetLayerCollision(run.player().gameObject().layer, point.layer));
+    EXPECT_FALSE(
+        engine::Physics::layers().GetLayerCollision(run.player().gameObject().layer, point.layer));
 
     probe.tag = "Spawn";
     // Out of the spawn point for a physics step, and in again.
@@ -323,9 +332,11 @@ TEST(RunScenario, TheSkyTurnsWhiteAgainEverySixtySeconds) {
         run.RunUntil([&] { return run.Now() >= 60.0 * minute - 10.0; }, 70.f);
         sky.SetColor(engine::RenderSettings::kTint, tint);
         run.RunUntil([&] { return run.Now() >= 60.0 * minute - 0.1; }, 70.f);
-        EXPECT_TRUE(engine::NearlyEqual(sky.GetColor(engine::RenderSettings::kTint), tint, 1e-3f)) << minute;
+        EXPECT_TRUE(engine::NearlyEqual(sky.GetColor(engine::RenderSettings::kTint), tint, 1e-3f))
+            << minute;
         run.RunUntil([&] { return run.Now() >= 60.0 * minute + 0.25; }, 70.f);
-        EXPECT_TRUE(engine::NearlyEqual(sky.GetColor(engine::RenderSettings::kTint), engine::Color::White(), 1e-3f))
+        EXPECT_TRUE(engine::NearlyEqual(sky.GetColor(engine::RenderSettings::kTint),
+                                        engine::Color::White(), 1e-3f))
             << minute;
     }
 }
@@ -339,7 +350,8 @@ TEST(RunScenario, ACoinBurstLargerThanTheIdleCoinsIsCutShort) {
     ASSERT_EQ(idle, 10u);
     auto flying = [&] {
         int n = 0;
-        for (size_t i = 0; i < coins.gameObject().childCount(); ++i) n += coins.gameObject().child(i).activeSelf();
+        for (size_t i = 0; i < coins.gameObject().childCount(); ++i)
+            n += coins.gameObject().child(i).activeSelf();
         return n;
     };
     const engine::Vec3 from = run.hud().collectedCoinPos->transform().position();

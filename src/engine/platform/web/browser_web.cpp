@@ -24,26 +24,29 @@ EM_JS(int, JsOpenInNewTab, (const char* url), {
 });
 
 EM_JS(void, JsSuspendAudio, (int suspend), {
-    if (typeof AL === "undefined" || !AL.contexts) return;
+    if (typeof AL == = "undefined" || !AL.contexts) return;
     for (const id in AL.contexts) {
         const context = AL.contexts[id];
         const audio = context && context.audioCtx;
         if (!audio) continue;
-        if (suspend) audio.suspend();
-        else audio.resume();
+        if (suspend)
+            audio.suspend();
+        else
+            audio.resume();
     }
 });
 
 EM_JS(void, JsResumeAudioOnGestures, (), {
     const resume = function() {
-        if (document.visibilityState === "hidden" || typeof AL === "undefined" || !AL.contexts) return;
+        if (document.visibilityState == = "hidden" || typeof AL == = "undefined" || !AL.contexts)
+            return;
         for (const id in AL.contexts) {
             const audio = AL.contexts[id] && AL.contexts[id].audioCtx;
-            if (audio && audio.state === "suspended") audio.resume();
+            if (audio&& audio.state == = "suspended") audio.resume();
         }
     };
-    for (const type of ["touchend", "pointerup", "mousedown", "keydown"])
-        document.addEventListener(type, resume, {capture: true, passive: true});
+    for (const type of["touchend", "pointerup", "mousedown", "keydown"])
+        document.addEventListener(type, resume, {capture : true, passive : true});
 });
 
 EM_JS(void, JsSetPageAttribute, (const char* name, const char* value), {
@@ -60,7 +63,7 @@ EM_JS(char*, JsQueryString, (), {
     return text;
 });
 
-EM_JS(int, JsPageHidden, (), { return document.visibilityState === "hidden" ? 1 : 0; });
+EM_JS(int, JsPageHidden, (), { return document.visibilityState == = "hidden" ? 1 : 0; });
 
 }  // namespace
 

@@ -10,10 +10,10 @@
 // straight into the world's Input (its feed may be called at any time; it
 // sorts them into frames itself). Positions come in the viewport's CSS pixels
 // and are taken relative to the canvas's corner (it is centred in a wide
-// window; mouse moves are read from the whole page) and scaled to drawing pixels; each browser touch
-// identifier gets the lowest free engine finger id from 1 (the mouse is 0).
-// Touch handlers return true so that the browser neither scrolls nor sends
-// the mouse events it would make up from a touch (which would press twice).
+// window; mouse moves are read from the whole page) and scaled to drawing pixels; each browser
+// touch identifier gets the lowest free engine finger id from 1 (the mouse is 0). Touch handlers
+// return true so that the browser neither scrolls nor sends the mouse events it would make up from
+// a touch (which would press twice).
 //
 // The page going hidden (another tab, the phone locked) stops the world and
 // its sound: frames still come in from the main loop but do not step, every
@@ -49,7 +49,7 @@ constexpr int kMaxFingers = 10;
 // count from: the canvas is centred in a wide window, not at its corner.
 EM_JS(void, JsCanvasCorner, (double* corner), {
     const canvas = document.querySelector("canvas#canvas");
-    const r = canvas ? canvas.getBoundingClientRect() : {left: 0, top: 0};
+    const r = canvas ? canvas.getBoundingClientRect() : {left : 0, top : 0};
     HEAPF64[corner >> 3] = r.left;
     HEAPF64[(corner >> 3) + 1] = r.top;
 });
@@ -77,14 +77,22 @@ std::optional<Key> MapKey(std::string_view code) {
         Key key;
     };
     static constexpr Named kNamed[] = {
-        {"ArrowLeft", Key::Left},        {"ArrowRight", Key::Right},
-        {"ArrowUp", Key::Up},            {"ArrowDown", Key::Down},
-        {"Space", Key::Space},           {"Enter", Key::Enter},
-        {"NumpadEnter", Key::Enter},     {"Escape", Key::Escape},
-        {"Tab", Key::Tab},               {"Backspace", Key::Backspace},
-        {"ShiftLeft", Key::LeftShift},   {"ShiftRight", Key::RightShift},
-        {"ControlLeft", Key::LeftControl}, {"ControlRight", Key::RightControl},
-        {"AltLeft", Key::LeftAlt},       {"AltRight", Key::RightAlt},
+        {"ArrowLeft", Key::Left},
+        {"ArrowRight", Key::Right},
+        {"ArrowUp", Key::Up},
+        {"ArrowDown", Key::Down},
+        {"Space", Key::Space},
+        {"Enter", Key::Enter},
+        {"NumpadEnter", Key::Enter},
+        {"Escape", Key::Escape},
+        {"Tab", Key::Tab},
+        {"Backspace", Key::Backspace},
+        {"ShiftLeft", Key::LeftShift},
+        {"ShiftRight", Key::RightShift},
+        {"ControlLeft", Key::LeftControl},
+        {"ControlRight", Key::RightControl},
+        {"AltLeft", Key::LeftAlt},
+        {"AltRight", Key::RightAlt},
     };
     for (const Named& n : kNamed)
         if (n.code == code) return n.key;
@@ -130,8 +138,8 @@ struct Window::Impl {
     void FollowCanvasSize() {
         if (target) return;
         double w = 0.0, h = 0.0;
-        if (emscripten_get_element_css_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1.0 ||
-            h < 1.0)
+        if (emscripten_get_element_css_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS ||
+            w < 1.0 || h < 1.0)
             return;
         const double ratio = std::max(emscripten_get_device_pixel_ratio(), 1.0);
         const int pixelsW = std::max(1, int(std::lround(w * ratio)));
@@ -153,7 +161,8 @@ struct Window::Impl {
     Vec2 ToInput(const Input& input, long clientX, long clientY) const {
         const float sx = float(width) / float(std::max(cssWidth, 1.0));
         const float sy = float(height) / float(std::max(cssHeight, 1.0));
-        return input.FromTopLeft(Vec2(float(double(clientX) - cssLeft) * sx, float(double(clientY) - cssTop) * sy));
+        return input.FromTopLeft(
+            Vec2(float(double(clientX) - cssLeft) * sx, float(double(clientY) - cssTop) * sy));
     }
 
     int FingerOf(long identifier) const {
@@ -232,26 +241,30 @@ struct Window::Impl {
         emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, touch);
         emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, touch);
 
-        emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE,
-            [](int, const EmscriptenMouseEvent* e, void* p) -> EM_BOOL {
+        emscripten_set_mousedown_callback(
+            kCanvas, this, EM_FALSE, [](int, const EmscriptenMouseEvent* e, void* p) -> EM_BOOL {
                 auto* self = static_cast<Impl*>(p);
                 Input* input = self->EventInput();
                 if (!input || e->button > 2) return EM_FALSE;
                 if (e->button == 0)
-                    input->OnPointerMove(Input::kMousePointer, self->ToInput(*input, e->clientX, e->clientY));
+                    input->OnPointerMove(Input::kMousePointer,
+                                         self->ToInput(*input, e->clientX, e->clientY));
                 input->OnMouseButton(e->button == 0 ? 0 : e->button == 2 ? 1 : 2, true);
                 return EM_TRUE;
             });
         // Movement and release are taken from the whole page, so a drag that
         // leaves the canvas still ends.
-        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE,
+        emscripten_set_mousemove_callback(
+            EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE,
             [](int, const EmscriptenMouseEvent* e, void* p) -> EM_BOOL {
                 auto* self = static_cast<Impl*>(p);
                 if (Input* input = self->EventInput())
-                    input->OnPointerMove(Input::kMousePointer, self->ToInput(*input, e->clientX, e->clientY));
+                    input->OnPointerMove(Input::kMousePointer,
+                                         self->ToInput(*input, e->clientX, e->clientY));
                 return EM_FALSE;
             });
-        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE,
+        emscripten_set_mouseup_callback(
+            EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE,
             [](int, const EmscriptenMouseEvent* e, void* p) -> EM_BOOL {
                 auto* self = static_cast<Impl*>(p);
                 Input* input = self->EventInput();
@@ -265,7 +278,8 @@ struct Window::Impl {
             if (e->repeat) return EM_TRUE;
             std::optional<Key> mapped = MapKey(e->code);
             if (!mapped) return EM_FALSE;  // the browser's own keys (reload, zoom) keep working
-            if (Input* input = self->EventInput()) input->OnKey(*mapped, type == EMSCRIPTEN_EVENT_KEYDOWN);
+            if (Input* input = self->EventInput())
+                input->OnKey(*mapped, type == EMSCRIPTEN_EVENT_KEYDOWN);
             // Arrows and Space would scroll the page.
             return EM_TRUE;
         };
@@ -273,17 +287,17 @@ struct Window::Impl {
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, key);
 
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
-            [](int, const EmscriptenFocusEvent*, void* p) -> EM_BOOL {
-                static_cast<Impl*>(p)->LiftEverything();
-                return EM_FALSE;
-            });
-        emscripten_set_visibilitychange_callback(this, EM_FALSE,
-            [](int, const EmscriptenVisibilityChangeEvent* e, void* p) -> EM_BOOL {
+                                     [](int, const EmscriptenFocusEvent*, void* p) -> EM_BOOL {
+                                         static_cast<Impl*>(p)->LiftEverything();
+                                         return EM_FALSE;
+                                     });
+        emscripten_set_visibilitychange_callback(
+            this, EM_FALSE, [](int, const EmscriptenVisibilityChangeEvent* e, void* p) -> EM_BOOL {
                 static_cast<Impl*>(p)->OnVisibility(e->hidden != 0);
                 return EM_FALSE;
             });
-        emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE,
-            [](int, const void*, void* p) -> EM_BOOL {
+        emscripten_set_webglcontextlost_callback(
+            kCanvas, this, EM_FALSE, [](int, const void*, void* p) -> EM_BOOL {
                 static_cast<Impl*>(p)->contextLost = true;
                 browser::SetPageAttribute("webgl", "lost");
                 Log::Error("WebGL: the page lost its GL context; reload the page to play on");
@@ -327,7 +341,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         attributes.majorVersion = 1;
         impl->context = emscripten_webgl_create_context(kCanvas, &attributes);
     }
-    if (impl->context <= 0) return fail("this browser has no WebGL (neither 2 nor 1) for the canvas");
+    if (impl->context <= 0)
+        return fail("this browser has no WebGL (neither 2 nor 1) for the canvas");
     emscripten_webgl_make_context_current(impl->context);
 
     try {
@@ -399,16 +414,32 @@ bool Window::SaveScreenshot(World& world, const std::string& path, std::string* 
     return Capture(world).WritePng(path, error);
 }
 
-void Window::RequestClose() { impl_->closeRequested = true; }
-bool Window::closeRequested() const { return impl_->closeRequested; }
+void Window::RequestClose() {
+    impl_->closeRequested = true;
+}
+bool Window::closeRequested() const {
+    return impl_->closeRequested;
+}
 // The page's own full screen belongs to the browser (and the installed app
 // opens without its frame): nothing to toggle from inside.
 void Window::ToggleFullscreen() {}
-bool Window::fullscreen() const { return false; }
-int Window::width() const { return impl_->width; }
-int Window::height() const { return impl_->height; }
-bool Window::visible() const { return impl_->options.visible; }
-const char* Window::backendName() const { return impl_->target ? "webgl (offscreen)" : "webgl"; }
-GlRenderer& Window::renderer() { return *impl_->renderer; }
+bool Window::fullscreen() const {
+    return false;
+}
+int Window::width() const {
+    return impl_->width;
+}
+int Window::height() const {
+    return impl_->height;
+}
+bool Window::visible() const {
+    return impl_->options.visible;
+}
+const char* Window::backendName() const {
+    return impl_->target ? "webgl (offscreen)" : "webgl";
+}
+GlRenderer& Window::renderer() {
+    return *impl_->renderer;
+}
 
 }  // namespace engine

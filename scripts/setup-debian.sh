@@ -10,7 +10,7 @@ packages=(
   libglfw3-dev libgles-dev libegl-dev libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth mesa-utils libgl1-mesa-dri
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format
 )
 
 # "web": also what the browser build and its test need.

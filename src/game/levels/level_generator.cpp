@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "game/core/colour_names.h"
 #include "game/levels/level_check.h"
 
 namespace {
@@ -128,7 +129,7 @@ class Builder {
 
     void Plane(double t, int speed) {
         const ChartColour next = Other(own_, Next());
-        std::string text = speed > Speed() ? "Faster!" : std::string(Chart::ColourName(next)) + "!";
+        std::string text = speed > Speed() ? "Faster!" : colour_names::PopText(int(next));
         chart_->planes.push_back({R2(ZAt(t) + LevelCheck::kPlaneReach), next, speed, text});
         ChangeSpeed(t, speed);
         own_ = next;

@@ -1,3 +1,12 @@
+// LevelCheck's working parts (the model is in level_check.h).
+//
+// Meets turns the chart into what the ball meets, in z order: for each piece
+// of content the stretch of x it must be in (an own-colour target) and the
+// stretches it must keep clear of (balls of another colour). The ball's
+// possible places are a Set, sorted disjoint intervals, kept normalised after
+// each step: Widen for the steering between two meets, Cut to a target's hit
+// zone, Remove for a ball of another colour and its clearance. The first meet
+// that leaves the set empty is the fault, named with the chart's time.
 #include "game/levels/level_check.h"
 #include "game/core/colour_names.h"
 

@@ -1,3 +1,11 @@
+// LevelFiles' writer (see level_files.h).
+//
+// The chart text is written by hand rather than through the JSON library's
+// printer: one spawn, plane or pad a line, numbers to two decimals without
+// trailing zeros (Num), so a regenerated level diffs line by line against the committed
+// file. Each song's seed is a hash of its asset name, so the same song always
+// gives the same level whatever its place in the list. The start colour comes
+// from the song list's colour code, read through the song buttons' table.
 #include "game/levels/level_files.h"
 
 #include <cmath>

@@ -19,8 +19,10 @@
 // Logs the empty field as an error, the first time for this object and field;
 // returns false so a check reads `if (!ReportMissingField(...)) return;`.
 // `setBy` names what sets the field; empty leaves the parenthesis out.
+// `then`, when given, says what the component does without it:
+//   CoinManager: field 'target' is not set (set by ...); coins fly to the world origin
 bool ReportMissingField(const engine::Object& owner, std::string_view component,
-                        std::string_view field, std::string_view setBy);
+                        std::string_view field, std::string_view setBy, std::string_view then = {});
 
 // Whether `value` (a Ref, a pointer, a template) is set; an empty one is
 // reported once as above.

@@ -14,9 +14,9 @@
 //            small buffer of its own: a star lit in the middle of a run
 //            writes its key without touching the heap.
 // An achievement's key is its designer-given ID (and the ID followed by
-// kClaimedSuffix); the IDs are data, so only the suffix is named here, and
-// IsGameKey is how the achievement reader refuses an ID that would share a
-// key with the game's own values.
+// kClaimedSuffix); the IDs are data, so only the suffix is named here.
+// IsGameKey says whether an ID would share a key with the game's own values,
+// which the achievement reader must refuse.
 //
 // The engine's daily-reward calendar keeps two keys of its own; the table
 // lists them by the engine's names, so the clash check covers them too.

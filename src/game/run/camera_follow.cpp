@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/tween/transform_tweens.h"
 #include "game/core/event_dispatcher_extension.h"
+#include "game/core/require_field.h"
 #include "game/run/camera_shaker.h"
 #include "game/run/drag_player.h"
 #include "game/run/simple_cam_follow.h"
@@ -41,8 +42,7 @@ void CameraFollow::resetPos() {
     // the ball is.
     if (!player && DragPlayer::instance) player = &DragPlayer::instance->gameObject();
     if (!player) {
-        engine::Log::Error("CameraFollow: field 'player' is not set; the camera stays where it is",
-                           this);
+        ReportMissingField(*this, "CameraFollow", "player", "", "the camera stays where it is");
         return;
     }
     const engine::Vec3 p = player->transform().position();
@@ -56,5 +56,5 @@ void CameraFollow::MoveUpCam() {
     if (simpCamFollow)
         simpCamFollow->SetEnabled(false);
     else
-        engine::Log::Error("CameraFollow: field 'simpCamFollow' is not set", this);
+        ReportMissingField(*this, "CameraFollow", "simpCamFollow", "RunTemplates::MakeCamera");
 }

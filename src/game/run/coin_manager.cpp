@@ -13,18 +13,19 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/tween/transform_tweens.h"
+#include "game/core/require_field.h"
 
 void CoinManager::OnCreate() {
     if (target)
         targetPosition = target->transform().position();
     else
-        engine::Log::Error("CoinManager: field 'target' is not set; coins fly to the world origin",
-                           this);
+        ReportMissingField(*this, "CoinManager", "target", "RunTemplates::MakeHud, HomeScene",
+                           "coins fly to the world origin");
 
     if (!animatedCoinPrefab) {
         if (maxCoins > 0)
-            engine::Log::Error(
-                "CoinManager: field 'animatedCoinPrefab' is not set; no coin will fly", this);
+            ReportMissingField(*this, "CoinManager", "animatedCoinPrefab",
+                               "RunTemplates::MakeHud, HomeScene", "no coin will fly");
         return;
     }
     coinsQueue.reserve(size_t(std::max(maxCoins, 0)));

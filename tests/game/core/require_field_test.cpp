@@ -43,6 +43,19 @@ TEST(RequireField, AnUnsetFieldIsNamedOncePerObjectWithItsBuilder) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 3);
 }
 
+TEST(RequireField, SaysWhatTheComponentDoesWithoutTheField) {
+    engine::World world;
+    engine::SceneObject& owner = world.CreateObject("Owner");
+    engine::LogCapture log;
+    ReportMissingField(owner, "Flight", "target", "MakeHud", "coins fly to the origin");
+    ReportMissingField(owner, "Follow", "player", "", "the camera stays");
+    EXPECT_EQ(CountOf(log,
+                      "Flight: field 'target' is not set (set by MakeHud); coins fly to the "
+                      "origin"),
+              1);
+    EXPECT_EQ(CountOf(log, "Follow: field 'player' is not set; the camera stays"), 1);
+}
+
 TEST(RequireField, TakesPointersAndTemplatesAlike) {
     engine::World world;
     engine::SceneObject& owner = world.CreateObject("Owner");

@@ -1,4 +1,6 @@
-// The player's saved values and the first-launch step.
+// The player's saved values and the first-launch step. The keys are written
+// out as text here, not taken from the stored keys' table: each property must
+// land on the key a save in the field already holds.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -70,8 +70,6 @@ constexpr const char* kPlayScene = "3";
 constexpr const char* kTitle = "Neon Road - The Band";
 constexpr const char* kNoVideo = "Something is error. Please check it later.";
 constexpr engine::Vec2 kParked{-1000.f, 1000.f};
-constexpr engine::Vec3 kWinCoinPos{-120.f, 40.f, 0.f};
-constexpr engine::Vec3 kLoseCoinPos{0.f, -200.f, 0.f};
 
 engine::AudioClipPtr SilentClip(const char* name, float seconds) {
     auto clip = std::make_shared<engine::AudioClip>();

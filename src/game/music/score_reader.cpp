@@ -3,6 +3,10 @@
 // Patterns are looked up by name before they are read, so a fault inside a
 // shared pattern names the pattern ("song.patterns.fourFloor.kick") and a
 // section that names a missing one names the section's field.
+//
+// One piece: the reader walks the score's layout top-down, from the song to
+// its sections, parts and steps; every level shares the failure and path
+// helpers, and read in order the file is the format's grammar.
 #include "game/music/score_reader.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// The building blocks of the run templates: children, renderers wearing a
+// material resource, colliders on their layers, the despawner's handle and
+// the particle presets; the UI pieces forward to UiKit. Sheets are made once
+// per size and shared, like the built-in meshes.
 #include "game/scenes/template_kit.h"
 
 #include <utility>

@@ -1,3 +1,7 @@
+// The kit's widgets are plain compositions of the engine's UI components; no
+// widget holds state of its own. A widget's children are made in the order
+// they draw in (a button's picture under its caption), and only the pictures
+// that must take taps are raycast targets.
 #include "game/ui/ui_kit.h"
 
 #include "engine/core/scene_object.h"

@@ -77,7 +77,7 @@ TEST_F(ScreenGallery, EveryHomePanelOpensOverTheHomeScreen) {
     engine::SceneObject* daily = Find("DailyRewardCanvas");
     ASSERT_NE(daily, nullptr);
     const bool dailyShown = daily->activeInHierarchy();
-    const engine::GlImage withDaily = Shoot("gallery_daily");
+    const engine::GlImage withDaily = Shoot("gallery_first_launch");
     daily->SetActive(false);
     world->Step();
     const engine::GlImage home = Shoot("gallery_home");
@@ -90,6 +90,8 @@ TEST_F(ScreenGallery, EveryHomePanelOpensOverTheHomeScreen) {
         const char* close;
     };
     const Panel panels[] = {
+        {"daily", "HomeCanvas/Bar/Daily", "DailyRewardCanvas/Backdrop/Window",
+         "DailyRewardCanvas/Backdrop/Window/Close"},
         {"settings", "HomeCanvas/Bar/Setting", "HomeCanvas/SettingPanel/Window",
          "HomeCanvas/SettingPanel/Window/Close"},
         {"shop", "HomeCanvas/Bar/Shop", "HomeCanvas/ShopPanel/Window",

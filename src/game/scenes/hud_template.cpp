@@ -141,11 +141,13 @@ void AddContinueOffer(SceneObject& root, InGameUI& ui) {
         UiKit::Look(ImageShape::RoundedRect, Palette::kGreen, 50.f), "Continue", {76.f});
     cont.key = engine::ButtonKey::Submit;
     cont.onClick.AddListener(UiKit::Call(ui, &InGameUI::ContinueOnClick));
-    engine::Button& noThanks = UiKit::Button(
-        panel, "NoThanks", UiKit::kMiddle, Vec2(0.f, -340.f), Vec2(460.f, 110.f),
-        UiKit::Look(ImageShape::Rect, engine::Color::Clear()), "No thanks", {56.f, false});
+    engine::Button& noThanks =
+        UiKit::Button(panel, "NoThanks", UiKit::kMiddle, Vec2(0.f, -340.f), Vec2(460.f, 110.f),
+                      UiKit::Look(ImageShape::Rect, engine::Color::Clear()));
     noThanks.key = engine::ButtonKey::Cancel;
-    engine::Text& noThanksText = *noThanks.gameObject().Find("Label")->GetComponent<engine::Text>();
+    // InGameUI fades the caption in once the countdown has run a while.
+    engine::Text& noThanksText =
+        UiKit::Write(UiKit::Stretch(noThanks.gameObject(), "Label"), "No thanks", {56.f, false});
     noThanksText.SetAlpha(0.f);
     noThanks.gameObject().SetActive(false);
     panel.SetActive(false);

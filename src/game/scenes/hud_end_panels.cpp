@@ -59,7 +59,7 @@ EndScreenParts AddEndScreenParts(SceneObject& panel, engine::Color sparkleColor)
     engine::RectTransform& track =
         UiKit::Rect(panel, "Reached", UiKit::kMiddle, Vec2(-80.f, -450.f), Vec2(520.f, 22.f));
     UiKit::Picture(track, UiKit::Look(ImageShape::RoundedRect,
-                                      Palette::WithAlpha(Palette::kWhite, 0.2f), 11.f));
+                                      engine::WithAlpha(Palette::kWhite, 0.2f), 11.f));
     p.percentBar = &UiKit::Picture(UiKit::Stretch(track.gameObject(), "Fill"),
                                    UiKit::Look(ImageShape::RoundedRect, Palette::kGold, 11.f));
     p.percentBar->fillMethod = engine::FillMethod::Horizontal;
@@ -71,8 +71,8 @@ EndScreenParts AddEndScreenParts(SceneObject& panel, engine::Color sparkleColor)
     p.coinIcon = &coinIcon.gameObject();
     engine::RectTransform& glow =
         UiKit::Rect(panel, "Glow", UiKit::kMiddle, Vec2(0.f, -60.f), Vec2(700.f, 230.f));
-    UiKit::Picture(glow, UiKit::Look(ImageShape::RoundedRect,
-                                     Palette::WithAlpha(Palette::kGold, 0.35f), 80.f));
+    UiKit::Picture(
+        glow, UiKit::Look(ImageShape::RoundedRect, engine::WithAlpha(Palette::kGold, 0.35f), 80.f));
     p.glow = &glow.gameObject();
     p.x2 = &UiKit::Button(panel, "X2", UiKit::kMiddle, Vec2(0.f, -60.f), Vec2(640.f, 170.f),
                           UiKit::Look(ImageShape::RoundedRect, Palette::kGold, 50.f), "x2 Coins",

@@ -32,7 +32,7 @@ SceneObject& BuildCountIn(SceneObject& root, PauseController& pause) {
     engine::RectTransform& beatRt =
         UiKit::Rect(panel, "Beat", UiKit::kBottom, Vec2(0.f, 230.f), Vec2(230.f));
     UiKit::Picture(UiKit::Stretch(beatRt.gameObject(), "Ring"),
-                   UiKit::Look(ImageShape::Ring, Palette::WithAlpha(Palette::kWhite, 0.7f)));
+                   UiKit::Look(ImageShape::Ring, engine::WithAlpha(Palette::kWhite, 0.7f)));
     engine::Text& digit = UiKit::Write(UiKit::Stretch(beatRt.gameObject(), "Digit"), "", {170.f});
     // On the song's beat, while the world's clock stands: unscaled.
     engine::UiAnimation& beat = beatRt.gameObject().AddComponent<engine::UiAnimation>();
@@ -52,7 +52,7 @@ SceneObject& BuildPauseButton(SceneObject& root, PauseController& pause) {
     engine::RectTransform& rt =
         UiKit::Rect(root, "PauseButton", Vec2(0.f, 1.f), Vec2(100.f, -100.f), Vec2(110.f));
     UiKit::Picture(
-        rt, UiKit::Look(ImageShape::Circle, Palette::WithAlpha(Palette::kRunShade, 0.55f)), true);
+        rt, UiKit::Look(ImageShape::Circle, engine::WithAlpha(Palette::kRunShade, 0.55f)), true);
     for (float x : {-16.f, 16.f})
         UiKit::Picture(
             UiKit::Rect(rt.gameObject(), "Bar", UiKit::kMiddle, Vec2(x, 0.f), Vec2(18.f, 48.f)),

@@ -55,7 +55,7 @@ void AddProgressBar(SceneObject& root, RunProgress& progress) {
     track.SetPivot(Vec2(0.5f, 1.f));
     track.SetAnchoredPosition(Vec2(0.f, -18.f));
     UiKit::Picture(track, UiKit::Look(ImageShape::RoundedRect,
-                                      Palette::WithAlpha(Palette::kWhite, 0.25f), 8.f));
+                                      engine::WithAlpha(Palette::kWhite, 0.25f), 8.f));
     engine::Image& fill = UiKit::Picture(UiKit::Stretch(track.gameObject(), "Fill"),
                                          UiKit::Look(ImageShape::RoundedRect, Palette::kGold, 8.f));
     fill.fillMethod = engine::FillMethod::Horizontal;
@@ -110,7 +110,7 @@ void AddStartHint(SceneObject& root, InGameUI& ui) {
     engine::RectTransform& track =
         UiKit::Rect(hint.gameObject(), "Track", UiKit::kBottom, Vec2(0.f, 40.f), Vec2(560.f, 24.f));
     UiKit::Picture(track, UiKit::Look(ImageShape::RoundedRect,
-                                      Palette::WithAlpha(Palette::kWhite, 0.35f), 12.f));
+                                      engine::WithAlpha(Palette::kWhite, 0.35f), 12.f));
     UiKit::Picture(
         UiKit::Rect(hint.gameObject(), "Finger", UiKit::kBottom, Vec2(0.f, 52.f), Vec2(72.f)),
         UiKit::Look(ImageShape::Circle, Palette::kWhite));

@@ -3,13 +3,14 @@
 // The menus are a night-blue set: a near-black navy behind everything, a
 // lighter navy for windows and bars, and two card shades for what sits on
 // them. The answers are coloured by what they do: green goes on (play,
-// claim, resume, continue), blue explains or leads away (how to play, home),
-// gold is money and reward (coins, stars, the bars that fill), pink asks for
-// a video. The popups are the one light set: white windows with navy text.
+// claim, resume, continue, a won run), blue explains or leads away (how to
+// play, home), gold is money and reward (coins, stars, the bars that fill),
+// pink asks for a video or marks news (the achievements badge). The popups
+// are the one light set: white windows with navy text.
 //
 // Colours are the designer's hex codes; the run's own few were picked as
 // fractions and stay so. A translucent variant of a colour is that colour
-// WithAlpha, so a shade never drifts from its base.
+// with engine::WithAlpha, so a shade never drifts from its base.
 #pragma once
 
 #include "engine/math/color.h"
@@ -19,9 +20,6 @@ namespace Palette {
 constexpr engine::Color Rgb(int hex, float alpha = 1.f) {
     return {float((hex >> 16) & 0xff) / 255.f, float((hex >> 8) & 0xff) / 255.f,
             float(hex & 0xff) / 255.f, alpha};
-}
-constexpr engine::Color WithAlpha(engine::Color c, float alpha) {
-    return {c.r, c.g, c.b, alpha};
 }
 
 // The menus.

@@ -66,7 +66,7 @@ void FillCard(SceneObject& o, ButtonChoseScript& button) {
         UiKit::Rect(o, "BestPercentFill", UiKit::kMiddle, Vec2(215.f, -65.f), Vec2(36.f));
     engine::Image& fill = UiKit::Picture(pie, UiKit::Look(ImageShape::Circle, Palette::kGold));
     UiKit::Picture(UiKit::Stretch(pie.gameObject(), "Rim"),
-                   UiKit::Look(ImageShape::Ring, Palette::WithAlpha(Palette::kWhite, 0.5f)));
+                   UiKit::Look(ImageShape::Ring, engine::WithAlpha(Palette::kWhite, 0.5f)));
     fill.fillMethod = engine::FillMethod::Radial360;
     fill.fillOrigin = engine::FillOrigin::Top;
     button.bestPercentFill = &fill;

@@ -63,12 +63,11 @@ class ScreenGallery : public gltest::ShapeWorld {
 TEST_F(ScreenGallery, BootShowsItsProgress) {
     ASSERT_TRUE(world->LoadSceneNow("Boot"));
     world->Step();
-    const engine::GlImage boot = Shoot("gallery_boot");
+    Shoot("gallery_boot");
     // The loading screen is up: the name and the ring are laid out on it.
     EXPECT_FALSE(RectOf("BootCanvas/Loading/Name").empty());
     EXPECT_FALSE(RectOf("BootCanvas/Loading/Ring").empty());
     EXPECT_TRUE(Find("BootCanvas/Loading")->activeInHierarchy());
-    (void)boot;
 }
 
 TEST_F(ScreenGallery, EveryHomePanelOpensOverTheHomeScreen) {
@@ -158,7 +157,7 @@ TEST_F(ScreenGallery, EveryPopupOpensOverTheHomeScreen) {
 TEST_F(ScreenGallery, ARunRollsPausesAndEnds) {
     LoadSong();
     world->RunFor(0.5f);
-    const engine::GlImage ready = Shoot("gallery_run_ready");
+    Shoot("gallery_run_ready");
     Tap("Hud/FirstTap");
     world->RunFor(2.5f);
     const engine::GlImage rolling = Shoot("gallery_run");
@@ -171,10 +170,8 @@ TEST_F(ScreenGallery, ARunRollsPausesAndEnds) {
 
     Observer::EventDispatcher::Instance().PostEvent(Observer::EventID::CountDown);
     world->RunFor(1.f);
-    const engine::GlImage offer = Shoot("gallery_continue");
+    Shoot("gallery_continue");
     EXPECT_TRUE(Find("Hud/Countdown")->activeInHierarchy());
-    (void)offer;
-    (void)ready;
 }
 
 TEST_F(ScreenGallery, WinAndLosePanelsSlideIn) {

@@ -1,3 +1,8 @@
+// A song card only shows: every look change goes through ShowPlayable,
+// ShowWatchVideo or ShowPay, which set the play button's picture and the
+// captions together, and the stars and best score are read from the store on
+// the card's first frame. The ball-colour binding is the scene's own listener
+// on the play button, put back first whenever the list rewires the button.
 #include "game/home/button_chose_script.h"
 
 #include <algorithm>

@@ -1,3 +1,9 @@
+// Song i is button i, asset i, the stored keys ending in i and scene i + 1.
+// Playing a song stores it as chosen and hands its level, speed and clip to
+// the run manager before the load starts; a song whose score still renders
+// waits behind the loading screen (RenderThenPlay). Unlocks (coins or video)
+// are stored at once, and a second reward for a song already unlocked is
+// not counted twice.
 #include "game/home/button_controller.h"
 
 #include <algorithm>

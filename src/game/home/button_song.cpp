@@ -1,3 +1,8 @@
+// A song asset reads its file strictly and renders its score lazily: the
+// first Clip() (or StartRender on a worker) makes the clip and the MusicMap
+// the level and the hit notes are laid from. LoadList reads the index and
+// leaves out every song whose file or level cannot be read, with one line
+// naming the fault.
 #include "game/home/button_song.h"
 
 #include <algorithm>

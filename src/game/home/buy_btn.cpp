@@ -1,3 +1,7 @@
+// The buy button acts on the tab's last tapped item: an owned one is only
+// chosen, one for coins is bought when the coins suffice (the fixed price,
+// whatever the asset shows), one for a video starts the unlock video. A
+// purchase is stored at once and makes the item owned and chosen.
 #include "game/home/buy_btn.h"
 
 #include "engine/core/log.h"

@@ -1,3 +1,7 @@
+// A shop item is read strictly from its file: its offer, price and picture
+// (shape, colours, pattern). LoadList reads one row of the shop index; an
+// item that cannot be read keeps its slot (an empty asset) so item i still
+// matches its stored key and material.
 #include "game/home/item_shop_so.h"
 
 #include <optional>

@@ -1,3 +1,7 @@
+// The boot's load runs as a timed sequence: it starts the asynchronous load,
+// shows the progress every frame (raw progress over 0.9, rounded so float
+// dust reads as 100%, never 99%) and lets the switch happen on the frame
+// after the load is ready.
 #include "game/home/load_to_first_scene.h"
 
 #include <algorithm>

@@ -1,3 +1,8 @@
+// Each switch is stored and applied at once: the effects' volume, both music
+// sources and the run manager's vibration flag read the stored value, so the
+// panel and the game never disagree. The sources are found through the sound
+// manager and the home controller, either of which may be absent in a test
+// scene.
 #include "game/home/setting_controller.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// The shop dresses each tab's row from its assets on its first frame (the
+// item pictures, the owned marks, the border on the chosen item) and wires
+// the item buttons itself. Tabs slide the holder by one row's width; a second
+// quick tap turns the slide round instead of starting another.
 #include "game/home/shop_controller.h"
 
 #include <algorithm>

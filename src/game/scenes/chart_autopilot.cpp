@@ -1,3 +1,10 @@
+// The autopilot's lane choice, worked out afresh before every frame from the
+// chart alone (no look at the live scene): the next spawn not yet passed, the
+// colour the ball has there (the last plane before it), the lane wanted and
+// the stretches to keep clear of, then the nearest clear x to the wanted one.
+// The held finger moves by the screen distance that steers the ball to that
+// x (a hair's wiggle when it is there, since a finger at rest does not
+// steer), so the ball goes through exactly what a real drag would give.
 #include "game/scenes/chart_autopilot.h"
 
 #include <algorithm>

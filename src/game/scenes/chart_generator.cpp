@@ -1,3 +1,7 @@
+// Generated charts are built straight into a Chart, not written as JSON:
+// groups at a fixed spacing with the player's colour in the middle lane and
+// the other two swapping sides every group, a plane half-way between groups
+// after every `planeEvery`, and the finish a little past the last group.
 #include "game/scenes/chart_generator.h"
 
 #include <algorithm>

@@ -23,7 +23,6 @@ class SceneObject;
 namespace HomeScene {
 
 inline constexpr const char* kName = "Home";
-inline constexpr const char* kAchievementsFile = "achievements/achievements.json";
 
 // Paths of the objects that tests and tools look for, from the scene's root.
 inline constexpr const char* kCanvas = "HomeCanvas";

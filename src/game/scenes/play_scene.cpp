@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
@@ -21,7 +19,6 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/device.h"
-#include "engine/pool/object_pool.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
@@ -32,6 +29,7 @@
 #include "game/run/road_border_color.h"
 #include "game/run/road_script.h"
 #include "game/run/run_progress.h"
+#include "game/run/show_while_near.h"
 #include "game/run/simple_cam_follow.h"
 #include "game/run/skybox_change.h"
 #include "game/run/spawn_ball.h"
@@ -43,11 +41,11 @@
 #include "game/run/spawn_trail.h"
 #include "game/run/speed_controller.h"
 #include "game/scenes/chart.h"
+#include "game/scenes/pool_prewarm.h"
 #include "game/scenes/run_layers.h"
 #include "game/scenes/run_palette.h"
 #include "game/scenes/run_services.h"
 #include "game/scenes/run_templates.h"
-#include "game/scenes/show_while_near.h"
 #include "game/scenes/template_kit.h"
 
 using engine::SceneObject;
@@ -55,7 +53,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr const char* kIndexFile = "charts/index.json";
 constexpr float kRoadMiddle = (RunTemplates::kRoadRight + RunTemplates::kRoadLeft) * 0.5f;
 // A spawn point this far behind the spawn trigger's start is never reached.
 constexpr float kReachAtStart = RunTemplates::kSpawnAhead - 1.f;
@@ -317,89 +314,6 @@ void PlacePlayer(Level& level) {
     if (PauseController* pause = hud.GetComponent<PauseController>()) pause->bpm = level.chart.bpm;
 }
 
-// The most copies of one pooled template that are out at once: everything
-// spawned within the stretch from the spawn trigger back to where the
-// despawner hands copies back (plus the give-back delay's travel, and a
-// margin), so the pool never grows mid-run.
-int PeakLive(std::vector<float> zs, float reach) {
-    std::sort(zs.begin(), zs.end());
-    size_t peak = 0;
-    for (size_t lo = 0, hi = 0; hi < zs.size(); ++hi) {
-        while (zs[hi] - zs[lo] > reach) ++lo;
-        peak = std::max(peak, hi - lo + 1);
-    }
-    return int(std::min(zs.size(), peak + 4));
-}
-
-void PrewarmPools(Level& level) {
-    const Chart& chart = level.chart;
-    RunTemplates& t = level.templates;
-    const float road = chart.scenery.roadEvery;
-    const float reach =
-        RunTemplates::kSpawnAhead + RunTemplates::kDespawnBehind + 2.f * road + 60.f;
-    std::vector<std::pair<engine::TemplatePtr, std::vector<float>>> uses;
-    std::vector<engine::TemplatePtr> movers;
-    auto use = [&uses](const engine::TemplatePtr& tp, float z) {
-        auto it =
-            std::find_if(uses.begin(), uses.end(), [&](const auto& u) { return u.first == tp; });
-        if (it == uses.end()) {
-            uses.emplace_back(tp, std::vector<float>{});
-            it = uses.end() - 1;
-        }
-        it->second.push_back(z);
-    };
-    for (const ChartSpawn& s : chart.spawns) {
-        switch (s.kind) {
-            case ChartSpawn::Kind::BallGroup:
-                use(t.ballGroup, s.z);
-                break;
-            case ChartSpawn::Kind::MovingBall:
-                use(t.MovingBall(s.sway), s.z);
-                if (std::find(movers.begin(), movers.end(), t.MovingBall(s.sway)) == movers.end())
-                    movers.push_back(t.MovingBall(s.sway));
-                break;
-            case ChartSpawn::Kind::Coin:
-                use(s.hasSpeed ? t.SpeedCoin(s.speed) : t.coin, s.z);
-                break;
-            case ChartSpawn::Kind::CoinHolder:
-                use(t.coinHolder, s.z);
-                break;
-        }
-    }
-    const engine::TemplatePtr piece = t.RoadPiece(road);
-    const int last = int((chart.finish + RunTemplates::kSpawnAhead) / road) + 1;
-    for (int k = -1; k <= last; ++k) use(piece, float(k) * road);
-    // Scenery that flies or stays a while: two ships a launch, and a generous
-    // window for the rest.
-    for (float z : chart.scenery.snow) use(t.snow, z);
-    for (float z : chart.scenery.ships) {
-        use(t.ship, z);
-        use(t.ship, z);
-    }
-    for (float z : chart.scenery.portals) use(t.portal, z);
-    for (float z : chart.scenery.swoops) use(t.swoop, z);
-    engine::ObjectPool& pool = level.world.Service<engine::ObjectPool>();
-    for (auto& [tp, zs] : uses)
-        if (tp) pool.Prewarm(tp, PeakLive(std::move(zs), reach));
-
-    // Moving balls take any trail at a spawn: their gradients get room for the
-    // most keys of each kind any trail has.
-    const RunPalette& p = level.palette;
-    std::vector<engine::GradientColorKey> colours;
-    std::vector<engine::GradientAlphaKey> alphas;
-    for (const engine::Gradient* g : {&p.trailRed, &p.trailBlue, &p.trailYellow}) {
-        if (g->ColorKeys().size() > colours.size()) colours = g->ColorKeys();
-        if (g->AlphaKeys().size() > alphas.size()) alphas = g->AlphaKeys();
-    }
-    const engine::Gradient room(std::move(colours), std::move(alphas));
-    pool.ForEachIdle(piece, [](SceneObject& copy) {
-        if (RoadScript* road = copy.GetComponentInChildren<RoadScript>(true)) road->Prepare();
-    });
-    for (const engine::TemplatePtr& mover : movers)
-        pool.ForEachIdle(mover,
-                         [&room](SceneObject& copy) { SpawnBall::PrepareMovingBall(copy, room); });
-}
-
 // What the run would otherwise allocate mid-level is made while it loads: the
 // particle arrays of the sections that wake later, the colour planes' own
 // material copies and trail gradients, the pooled copies the level will have
@@ -414,7 +328,7 @@ void PrepareForSteadyRun(Level& level) {
                                         &level.palette.trailYellow};
     for (ChangeColorPlane* plane : level.track->GetComponentsInChildren<ChangeColorPlane>(true))
         plane->Prepare(*trails[std::clamp(int(plane->ColourChange), 0, 2)]);
-    PrewarmPools(level);
+    PrewarmRunPools(level.world, level.chart, level.templates, level.palette);
     level.world.Service<engine::Device>();
 }
 
@@ -433,43 +347,4 @@ void BuildPlayScene(engine::Scene& scene, const Chart& chart) {
     PlaceTrack(level);
     PlaceScenery(level);
     PrepareForSteadyRun(level);
-}
-
-std::vector<std::string> RegisterPlayScenes(engine::World& world) {
-    std::vector<std::string> names;
-    std::string error;
-    std::optional<nlohmann::json> index = engine::Resources::ReadJson(kIndexFile, error);
-    const std::string file = (engine::Resources::DataDirectory() / kIndexFile).string();
-    if (!index) {
-        engine::Resources::ReportFault("No play scenes: " + error);
-        return names;
-    }
-    auto songs = index->is_object() ? index->find("songs") : index->end();
-    if (!index->is_object() || songs == index->end() || !songs->is_array()) {
-        engine::Log::Error(file + ": expected {\"songs\": [\"chart name\", ...]}; no play scenes");
-        return names;
-    }
-    for (size_t i = 0; i < songs->size(); ++i) {
-        const nlohmann::json& entry = (*songs)[i];
-        const std::string sceneName = std::to_string(i + 1);
-        std::string chartName = entry.is_string() ? entry.get<std::string>() : std::string();
-        std::optional<Chart> chart;
-        if (chartName.empty())
-            engine::Log::Error(file + ": songs[" + std::to_string(i) + "]: " + entry.dump() +
-                               " is not a chart name");
-        else
-            chart = Chart::LoadOrLog(chartName);
-        if (world.BuildIndexOf(sceneName) >= 0) continue;
-        if (chart) {
-            world.AddSceneToBuild(sceneName,
-                                  [c = *chart](engine::Scene& s) { BuildPlayScene(s, c); });
-        } else {
-            world.AddSceneToBuild(sceneName, [sceneName](engine::Scene&) {
-                engine::Log::Error("Play scene " + sceneName +
-                                   " has no level: its chart could not be read");
-            });
-        }
-        names.push_back(chartName);
-    }
-    return names;
 }

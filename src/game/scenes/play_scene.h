@@ -12,24 +12,13 @@
 // RunTemplates::kSpawnAhead) spawns on the spawn point's first frame where its
 // spawner can; coins and portals cannot, and are reported.
 //
-// RegisterPlayScenes adds the scenes "1", "2", ... to the world's build list,
-// one per chart named in data/charts/index.json, in that order (song index i
-// plays scene i + 1). A chart that cannot be read keeps its scene number,
-// with an error in the log and an empty scene, so the songs after it still
-// load their own levels.
+// The build list (game_build_list.h) adds one such scene per song.
 #pragma once
-
-#include <string>
-#include <vector>
 
 struct Chart;
 
 namespace engine {
 class Scene;
-class World;
 }  // namespace engine
 
 void BuildPlayScene(engine::Scene& scene, const Chart& chart);
-
-// The chart names of the scenes added, in build order.
-std::vector<std::string> RegisterPlayScenes(engine::World& world);

@@ -1,3 +1,7 @@
+// The groove is a fixed four-bar pattern (kick, hats, snare, a bass on the
+// chord roots and a pentatonic lead) rendered once per bar period and laid
+// end to end for the level's length; rendered clips are cached per world by
+// name, so replaying a level never renders its music twice.
 #include "game/scenes/run_music.h"
 
 #include <algorithm>

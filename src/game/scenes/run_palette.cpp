@@ -1,3 +1,7 @@
+// Reading data/run/palette.json strictly, with the built-in colours as the
+// fallback: a file that cannot be read, or a field with a fault, is reported
+// once and the run plays in the defaults, so a bad palette never leaves a
+// level without colours.
 #include "game/scenes/run_palette.h"
 
 #include <nlohmann/json.hpp>

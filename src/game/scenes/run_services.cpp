@@ -1,3 +1,7 @@
+// The services are made only when missing, in the order the game relies on,
+// and kept across scenes; the effect clips and the default groove come from
+// the start-up prerender when it made them (ClipPrerender, keyed per clip)
+// and are rendered on the spot otherwise, so tests and tools need no set-up.
 #include "game/scenes/run_services.h"
 
 #include <string>

@@ -1,3 +1,7 @@
+// The templates are made once per world when the service is first asked for
+// and registered with the resources under their names; the variants made on
+// demand (a moving ball per sway, a coin per speed, a road piece per length)
+// are cached by their parameter so the pool sees one template per look.
 #include "game/scenes/run_templates.h"
 
 #include "engine/core/resources.h"

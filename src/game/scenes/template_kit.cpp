@@ -1,3 +1,7 @@
+// The building blocks of the run templates: children, renderers wearing a
+// material resource, colliders on their layers, the despawner's handle and
+// the particle presets; the UI pieces forward to UiKit. Sheets are made once
+// per size and shared, like the built-in meshes.
 #include "game/scenes/template_kit.h"
 
 #include <utility>
@@ -10,9 +14,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 #include "game/scenes/run_layers.h"
+#include "game/ui/ui_kit.h"
 
 engine::TemplatePtr TemplateKit::Make(std::string name,
                                       std::function<void(engine::SceneObject&)> build) {
@@ -209,40 +212,26 @@ engine::ParticleSystem& TemplateKit::Particles(engine::SceneObject& o, Effect ef
     return ps;
 }
 
+// The UI pieces are the UI kit's; the run templates reach them through here
+// as they reach every other building block.
 engine::RectTransform& TemplateKit::Rect(engine::SceneObject& parent, std::string name,
                                          engine::Vec2 anchor, engine::Vec2 position,
                                          engine::Vec2 size) {
-    engine::SceneObject& o = parent.CreateChild(std::move(name));
-    engine::RectTransform& rt = o.AddComponent<engine::RectTransform>();
-    rt.SetAnchors(anchor, anchor);
-    rt.SetPivot(engine::Vec2(0.5f));
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    return rt;
+    return UiKit::Rect(parent, std::move(name), anchor, position, size);
 }
 
 engine::RectTransform& TemplateKit::Stretch(engine::SceneObject& parent, std::string name) {
-    engine::SceneObject& o = parent.CreateChild(std::move(name));
-    engine::RectTransform& rt = o.AddComponent<engine::RectTransform>();
-    rt.SetAnchors(engine::Vec2(0.f), engine::Vec2(1.f));
-    rt.SetPivot(engine::Vec2(0.5f));
-    rt.SetSizeDelta(engine::Vec2(0.f));
-    rt.SetAnchoredPosition(engine::Vec2(0.f));
-    return rt;
+    return UiKit::Stretch(parent, std::move(name));
 }
 
 engine::RectTransform& TemplateKit::Backdrop(engine::SceneObject& parent, std::string name) {
-    engine::RectTransform& rt = Stretch(parent, std::move(name));
-    rt.SetFillsScreen(true);
-    return rt;
+    return UiKit::Backdrop(parent, std::move(name));
 }
 
 void TemplateKit::FitWholeScreen(engine::Canvas& canvas) {
-    canvas.scaleMode = engine::CanvasScaleMode::Expand;
-    canvas.maxAspect = 0.f;
+    UiKit::FitWholeScreen(canvas);
 }
 
 void TemplateKit::FitPortraitColumn(engine::Canvas& canvas) {
-    canvas.scaleMode = engine::CanvasScaleMode::Expand;
-    canvas.maxAspect = kPortraitAspect;
+    UiKit::FitPortraitColumn(canvas);
 }

@@ -10,6 +10,7 @@
 #include "engine/math/color.h"
 #include "engine/math/vec.h"
 #include "engine/render/mesh.h"
+#include "game/ui/ui_kit.h"
 
 namespace engine {
 class BoxCollider;
@@ -64,7 +65,8 @@ class TemplateKit {
     static engine::ParticleSystem& Particles(engine::SceneObject& o, Effect effect,
                                              engine::Color color = engine::Color::White());
 
-    // UI: a child with a RectTransform placed by anchor point and size.
+    // UI (the same as UiKit's): a child with a RectTransform placed by anchor
+    // point and size.
     static engine::RectTransform& Rect(engine::SceneObject& parent, std::string name,
                                        engine::Vec2 anchor, engine::Vec2 position,
                                        engine::Vec2 size);
@@ -75,14 +77,8 @@ class TemplateKit {
     // backgrounds, shades and covers.
     static engine::RectTransform& Backdrop(engine::SceneObject& parent, std::string name);
 
-    // The widest shape (width / height) the game lays its screens out in: a
-    // 3:4 tablet in portrait. A wider window (a landscape desktop, full
-    // screen) keeps a column of this shape in the middle.
-    static constexpr float kPortraitAspect = 3.f / 4.f;
-    // Every screen is designed at 1080 x 1920 and must fit whole from a 9:21
-    // phone to a 3:4 tablet: the canvas expands rather than crops.
+    // The screens' shapes, as UiKit defines them.
+    static constexpr float kPortraitAspect = UiKit::kPortraitAspect;
     static void FitWholeScreen(engine::Canvas& canvas);
-    // The same, in the portrait column: for screens with widgets in their
-    // corners (the home screen, the HUD), which must stay near the play.
     static void FitPortraitColumn(engine::Canvas& canvas);
 };

@@ -25,12 +25,12 @@
 #include "game/run/dis_spawn_object.h"
 #include "game/run/moving_ball_c.h"
 #include "game/run/rotate_coin.h"
+#include "game/run/show_renderers_on_enable.h"
 #include "game/run/spawn_finish_fw.h"
 #include "game/run/speed_controller.h"
+#include "game/run/sway_motion.h"
 #include "game/scenes/run_layers.h"
 #include "game/scenes/run_templates.h"
-#include "game/scenes/show_renderers_on_enable.h"
-#include "game/scenes/sway_motion.h"
 #include "game/scenes/template_kit.h"
 
 using engine::SceneObject;

@@ -1,3 +1,6 @@
+// Hiding runs the frame's hide step once per showing: a flag set before the
+// step and cleared when the frame is shown again, so a step that hides the
+// frame itself, or a second close tap, is a no-op.
 #include "game/ui/frame_base.h"
 
 #include <utility>

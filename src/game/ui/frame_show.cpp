@@ -1,3 +1,6 @@
+// What FrameShow has loaded lives in a world service (Loaded), so each test
+// world starts without a popup canvas; the canvas is made on the first popup
+// of a scene and its panels come from the pool manager by template.
 #include "game/ui/frame_show.h"
 
 #include <utility>

@@ -1,3 +1,8 @@
+// Each button's handler is set by the panel itself (replacing whatever was on
+// the button). An answer runs from a copy, since its callback may close or
+// refill this pooled panel; the panel then hides, unless the callback filled
+// it again with a new question. Hiding clears both answers and hands the
+// panel back to the pool manager.
 #include "game/ui/panel_confirm.h"
 
 #include <utility>

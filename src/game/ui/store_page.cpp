@@ -1,3 +1,7 @@
+// The store address is built from the app-details setting and the app
+// identifier, percent-encoded, placed before any fragment and joined to an
+// existing query; an address that is not plain https: is refused, so the
+// device opener never starts anything else.
 #include "game/ui/store_page.h"
 
 #include <cctype>

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../ui_probe.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -41,9 +42,7 @@ struct RowDesign {
 };
 
 engine::Text& Label(SceneObject& parent, const char* name) {
-    SceneObject& o = parent.CreateChild(name);
-    o.AddComponent<engine::RectTransform>();
-    return o.AddComponent<engine::Text>();
+    return UiProbe::Box(parent, name).AddComponent<engine::Text>();
 }
 
 class Achievements : public ::testing::Test {
@@ -60,8 +59,7 @@ class Achievements : public ::testing::Test {
         GameController& home = homeObject.AddComponent<GameController>();
         AchivementManager& manager = homeObject.AddComponent<AchivementManager>();
         home.totalCoinTxt = &Label(canvas, "Coins");
-        SceneObject& flights = canvas.CreateChild("Flights");
-        flights.AddComponent<engine::RectTransform>();
+        SceneObject& flights = UiProbe::Box(canvas, "Flights");
         CoinManager& coins = flights.AddComponent<CoinManager>();
         coins.animatedCoinPrefab = RunTemplates::MakeFlyingCoin();
         coins.target = &home.totalCoinTxt->gameObject();
@@ -85,8 +83,7 @@ class Achievements : public ::testing::Test {
             row.progress = &Label(o, "Progress");
             row.bonusCoin = &Label(o, "Bonus");
             SceneObject& holder = o.CreateChild("ClaimHolder");
-            SceneObject& claim = holder.CreateChild("Claim");
-            claim.AddComponent<engine::RectTransform>();
+            SceneObject& claim = UiProbe::Box(holder, "Claim");
             claim.AddComponent<engine::Image>();
             engine::Button& button = claim.AddComponent<engine::Button>();
             button.interactable = false;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../ui_probe.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -28,6 +29,8 @@
 #include "game/run/game_manager.h"
 
 namespace {
+
+using UiProbe::Box;
 
 class SettingsHome {
   public:
@@ -58,11 +61,6 @@ class SettingsHome {
     static engine::WorldOptions Options(std::filesystem::path file) {
         engine::WorldOptions o;
         o.saveFile = std::move(file);
-        return o;
-    }
-    static engine::SceneObject& Box(engine::SceneObject& parent, const std::string& name) {
-        engine::SceneObject& o = parent.CreateChild(name);
-        o.AddComponent<engine::RectTransform>();
         return o;
     }
     static engine::AudioSource& Source(engine::SceneObject& parent, const char* name) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../ad_test_setup.h"
+#include "../ui_probe.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -36,6 +37,8 @@
 #include "game/run/game_manager.h"
 
 namespace {
+
+using UiProbe::Box;
 
 using BuyType = ButtonShop::BuyType;
 using BuyTypeBtn = BuyBtn::BuyTypeBtn;
@@ -119,15 +122,6 @@ class ShopHome {
     TabParts road;
 
   private:
-    static engine::SceneObject& Box(engine::SceneObject& parent, const std::string& name,
-                                    engine::Vec2 position, engine::Vec2 size) {
-        engine::SceneObject& o = parent.CreateChild(name);
-        auto& rt = o.AddComponent<engine::RectTransform>();
-        rt.SetSizeDelta(size);
-        rt.SetAnchoredPosition(position);
-        return o;
-    }
-
     void BuildTab(ShopController& s, engine::SceneObject& panel, engine::SceneObject& row,
                   bool isRoad) {
         TabParts& tab = Tab(isRoad);

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "../ui_probe.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -58,6 +59,8 @@
 #include "game/ui/popup_templates.h"
 
 namespace {
+
+using UiProbe::Box;
 
 using Observer::EventID;
 using VariRivove::UI::FrameShow;
@@ -162,14 +165,6 @@ struct EndScene {
     }
     ~EndScene() { VariRivove::Ads::CheckDay::NumInDay = 0; }
 
-    static engine::SceneObject& Box(engine::SceneObject& parent, const std::string& name,
-                                    engine::Vec2 position, engine::Vec2 size) {
-        engine::SceneObject& o = parent.CreateChild(name);
-        auto& rt = o.AddComponent<engine::RectTransform>();
-        rt.SetSizeDelta(size);
-        rt.SetAnchoredPosition(position);
-        return o;
-    }
     template <class T>
     static engine::Button& AddButton(engine::SceneObject& parent, const std::string& name,
                                      engine::Vec2 position, T* screen, void (T::*handler)()) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../ui_probe.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -38,6 +39,8 @@
 #include "game/run/simple_cam_follow.h"
 
 namespace {
+
+using UiProbe::Box;
 
 // Writes down the bus events it hears, in order, so a test can check what the
 // HUD posted and in which order.
@@ -172,14 +175,6 @@ struct HudScene {
     }
 
     // A centred box under `parent`.
-    static engine::SceneObject& Box(engine::SceneObject& parent, const std::string& name,
-                                    engine::Vec2 position, engine::Vec2 size) {
-        engine::SceneObject& o = parent.CreateChild(name);
-        auto& rt = o.AddComponent<engine::RectTransform>();
-        rt.SetSizeDelta(size);
-        rt.SetAnchoredPosition(position);
-        return o;
-    }
 
     void Tap(engine::Button& button) {
         world.Service<engine::EventSystem>().TapCenterOf(

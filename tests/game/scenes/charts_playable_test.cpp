@@ -18,6 +18,7 @@
 #include "game/run/drag_player.h"
 #include "game/run/game_manager.h"
 #include "game/scenes/chart.h"
+#include "game/scenes/game_build_list.h"
 #include "game/scenes/play_scene.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST_P(ShippedLevel, MatchesItsSongAndIsWonWithoutAFailure) {
     // The level is the one the build list gives the song's scene.
     {
         engine::World world;
-        const std::vector<std::string> registered = RegisterPlayScenes(world);
+        const std::vector<std::string> registered = GameBuildList::RegisterPlayScenes(world);
         ASSERT_LT(size_t(level.index), registered.size());
         EXPECT_EQ(registered[size_t(level.index)], level.chart);
     }

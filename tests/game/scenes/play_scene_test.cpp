@@ -25,6 +25,7 @@
 #include "game/run/moving_ball_c.h"
 #include "game/run/spawn_ball.h"
 #include "game/run/speed_controller.h"
+#include "game/scenes/game_build_list.h"
 #include "game/scenes/play_scene.h"
 #include "game/scenes/run_layers.h"
 #include "game/scenes/run_services.h"
@@ -58,12 +59,12 @@ TEST(RunServices, AreMadeOnceInTheBootsOrderAndOutliveScenes) {
 
 TEST(PlayScenes, TheChartIndexBecomesScenesOneTwoThree) {
     engine::World world;
-    const std::vector<std::string> names = RegisterPlayScenes(world);
+    const std::vector<std::string> names = GameBuildList::RegisterPlayScenes(world);
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names[0], "test");
     EXPECT_EQ(world.BuildIndexOf("1"), 0);
     // Registering again adds nothing.
-    RegisterPlayScenes(world);
+    GameBuildList::RegisterPlayScenes(world);
     EXPECT_EQ(world.sceneCountInBuild(), int(names.size()));
 
     ASSERT_TRUE(world.LoadSceneNow("1"));

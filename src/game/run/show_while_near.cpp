@@ -1,4 +1,4 @@
-#include "game/scenes/show_while_near.h"
+#include "game/run/show_while_near.h"
 
 #include "engine/physics/collider.h"
 #include "game/run/dis_spawn_object.h"

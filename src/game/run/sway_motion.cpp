@@ -1,4 +1,4 @@
-#include "game/scenes/sway_motion.h"
+#include "game/run/sway_motion.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "game/scenes/pop_text_motion.h"
+#include "game/run/pop_text_motion.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/scenes/show_renderers_on_enable.h"
+#include "game/run/show_renderers_on_enable.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/render/mesh_renderer.h"

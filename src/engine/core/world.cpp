@@ -1,7 +1,7 @@
 // World: the live-world list behind Current(), the services, the frame loop,
-// builds and activation, the scene switch's replacing of the active scene, and
-// quit. Destruction is in world_destruction.cpp; the schedulers and the scene
-// loader are parts of their own (see world.h).
+// builds and activation, and quit. Destruction is in world_destruction.cpp,
+// moving objects between the two scenes in world_scenes.cpp; the schedulers and
+// the scene loader are parts of their own (see world.h).
 //
 // Activation walks count themselves (activationWalks_): a DestroyImmediate made
 // from a hook inside one waits in deferredImmediate_ until the outermost walk
@@ -375,36 +375,6 @@ SceneObject& World::Instantiate(const Template& t, SceneObject* parent, Vec3 loc
     if (t.build) t.build(o);
     if (!t.activeSelf) o.SetActive(false);
     return o;
-}
-
-void World::KeepAcrossScenes(SceneObject& object) {
-    MoveRootTo(object, *persistentScene_);
-}
-
-void World::MoveRootTo(SceneObject& object, Scene& target) {
-    if (object.parent_) object.SetParent(nullptr, true);
-    if (&object.scene() == &target) return;
-    auto& roots = object.scene_->roots_;
-    auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == &object; });
-    if (it == roots.end()) return;
-    std::unique_ptr<SceneObject> owned = std::move(*it);
-    roots.erase(it);
-    target.roots_.push_back(std::move(owned));
-    object.SetSceneRecursive(target);
-}
-
-void World::MoveToActiveScene(SceneObject& object) {
-    MoveRootTo(object, *activeScene_);
-}
-
-// --- scenes ---------------------------------------------------------------------------
-
-Scene& World::ReplaceActiveScene(const std::string& name, int buildIndex) {
-    Scene& leaving = *activeScene_;
-    ForEachService([&leaving](WorldService& s) { s.SceneUnloading(leaving); });
-    DestroyAllIn(*activeScene_);
-    activeScene_ = std::make_unique<Scene>(*this, name, buildIndex);
-    return *activeScene_;
 }
 
 // --- quit -----------------------------------------------------------------------------

@@ -24,7 +24,7 @@
 // Parts: SequenceScheduler (timed sequences) and DelayedCalls run in step 6,
 // SceneLoader (build list, pending and background loads) in step 9; the
 // world's own code is split between world.cpp (services, the frame, builds and
-// activation, quit) and world_destruction.cpp. The hooks that keep the world's
+// activation, quit), world_destruction.cpp and world_scenes.cpp. The hooks that keep the world's
 // lists true to the hierarchy are private: engine files reach them through
 // WorldInternal (world_internal.h), game code never needs them.
 #pragma once

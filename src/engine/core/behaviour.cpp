@@ -1,3 +1,5 @@
+// Behaviour's sequences, delayed calls and enabling go to its world, through
+// the world's internal access: the world keeps the lists they change.
 #include "engine/core/behaviour.h"
 
 #include "engine/core/scene_object.h"

@@ -1,3 +1,9 @@
+// The hierarchy's edits: components attached, children made, objects moved
+// between parents (keeping their world pose when asked), sibling order. Each
+// tells the world (activation, build hooks) and the layout version when a
+// watched transform is near. Every edit that changes a list a walk may be
+// inside first asks the walk marks (see scene_object.h), and throws rather
+// than move an entry from under a running ForEachComponentInChildren.
 #include "engine/core/scene_object.h"
 
 #include <algorithm>

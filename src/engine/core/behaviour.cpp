@@ -1,40 +1,43 @@
+// Behaviour's sequences, delayed calls and enabling go to its world, through
+// the world's internal access: the world keeps the lists they change.
 #include "engine/core/behaviour.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 
 namespace engine {
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    world().BehaviourEnabledChanged(*this);
+    WorldInternal::BehaviourEnabledChanged(world(), *this);
 }
 
 uint64_t Behaviour::StartSequence(Task task) {
-    return world().StartSequence(*this, std::move(task));
+    return WorldInternal::StartSequence(world(), *this, std::move(task));
 }
 void Behaviour::StopSequence(uint64_t id) {
-    world().StopSequence(*this, id);
+    WorldInternal::StopSequence(world(), *this, id);
 }
 void Behaviour::StopAllSequences() {
-    world().StopAllSequences(*this);
+    WorldInternal::StopAllSequences(world(), *this);
 }
 
 void Behaviour::ScheduleCall(const MethodCall& call, float delay, float period) {
-    world().ScheduleCall(*this, call, delay, period);
+    WorldInternal::ScheduleCall(world(), *this, call, delay, period);
 }
 void Behaviour::CancelCalls() {
-    world().CancelCalls(*this, nullptr);
+    WorldInternal::CancelCalls(world(), *this, nullptr);
 }
 void Behaviour::CancelCallsMatching(const MethodCall& call) {
-    world().CancelCalls(*this, &call);
+    WorldInternal::CancelCalls(world(), *this, &call);
 }
 bool Behaviour::IsCallingMatching(const MethodCall& call) const {
-    return gameObject().world().IsCalling(*this, &call);
+    return WorldInternal::IsCalling(gameObject().world(), *this, &call);
 }
 bool Behaviour::IsCalling() const {
-    return gameObject().world().IsCalling(*this, nullptr);
+    return WorldInternal::IsCalling(gameObject().world(), *this, nullptr);
 }
 
 }  // namespace engine

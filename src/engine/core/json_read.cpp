@@ -1,3 +1,7 @@
+// The strict JSON readers (see json_read.h). Each field reader finds its key,
+// checks the value's kind and range as a double before any conversion, and on
+// a fault writes one message that names the path ("song.sections[2].bass") and
+// the value it found, quoted and cut short so a huge value cannot flood a log.
 #include "engine/core/json_read.h"
 
 #include <algorithm>

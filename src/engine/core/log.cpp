@@ -1,3 +1,9 @@
+// The log's one process-wide state (sinks, the stderr switch and level, the
+// log file) behind one mutex. An entry is written to stderr and the file under
+// the lock, then handed to a copy of the sink list outside it, so that a sink
+// may log or add sinks itself. The file is flushed at every warning and error
+// (those are what a crash report needs) but not at every info line; opening it
+// keeps the last run's log beside it as ".old".
 #include "engine/core/log.h"
 
 #include <cerrno>

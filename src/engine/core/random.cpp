@@ -1,15 +1,13 @@
+// xoshiro256** over four words seeded through SplitMix (see random.h), and the
+// draws on top of it. Integer ranges reject the sliver of the 64-bit range that
+// would favour small remainders; real draws take 24 bits over 2^24 - 1, so both
+// ends can come out.
 #include "engine/core/random.h"
 
 #include "engine/core/world.h"
 
 namespace engine {
 namespace {
-uint64_t SplitMix(uint64_t& x) {
-    uint64_t z = (x += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
 uint64_t Rotl(uint64_t x, int k) {
     return (x << k) | (x >> (64 - k));
 }

@@ -8,6 +8,17 @@
 
 namespace engine {
 
+// One step of SplitMix64 over `state`: spreads a seed over the generator's
+// state, and serves on its own where a small private stream is wanted (a
+// shake's path), away from the world's source so that drawing it changes no
+// other draw.
+inline uint64_t SplitMix(uint64_t& state) {
+    uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
 class RandomSource {
   public:
     explicit RandomSource(uint64_t seed = 0x5eedu) { Seed(seed); }

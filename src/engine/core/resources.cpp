@@ -1,3 +1,7 @@
+// Where the data folder is (an override, $CHROMA_DATA_DIR, a data/ folder
+// beside the executable, else the source tree's), reading one data file under
+// the file-size and JSON gates, and the once-per-name fault reports. A missing
+// data folder is reported once, in place of every file it would have held.
 #include "engine/core/resources.h"
 
 #include <cstdlib>

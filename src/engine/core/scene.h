@@ -56,7 +56,7 @@ class AsyncLoad {
     const std::string& sceneName() const { return sceneName_; }
 
   private:
-    friend class World;
+    friend class SceneLoader;
     float progress_ = 0.f;
     bool done_ = false;
     std::string sceneName_;

@@ -1,3 +1,9 @@
+// The hierarchy's edits: components attached, children made, objects moved
+// between parents (keeping their world pose when asked), sibling order. Each
+// tells the world (activation, build hooks) and the layout version when a
+// watched transform is near. Every edit that changes a list a walk may be
+// inside first asks the walk marks (see scene_object.h), and throws rather
+// than move an entry from under a running ForEachComponentInChildren.
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
@@ -5,12 +11,13 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 
 namespace engine {
 
 SceneObject::SceneObject(World& world, Scene& scene, std::string objectName)
     : name(std::move(objectName)), world_(&world), scene_(&scene), transform_(*this) {
-    world.OnObjectCreated(*this);
+    WorldInternal::OnObjectCreated(world, *this);
 }
 
 SceneObject::~SceneObject() {
@@ -27,17 +34,38 @@ void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     NoteLayoutChangeIfWatched();
-    world_->PropagateActive(*this);
+    WorldInternal::PropagateActive(*world_, *this);
+}
+
+namespace {
+constexpr std::string_view kDeferIt =
+    "defer it with CallLater or a timed sequence (co_await NextFrame()), or do it after the walk";
+}  // namespace
+
+void SceneObject::ThrowChangeInWalk(const SceneObject& walked, std::string_view change,
+                                    std::string_view instead) {
+    throw Error(std::string(change) + " while a walk of the components and children of '" +
+                walked.name + "' (ForEachComponentInChildren) is inside them; " +
+                std::string(instead));
+}
+
+const SceneObject* SceneObject::WalkInTheWayOfDestroy() const {
+    if (parent_ && parent_->walks_ > 0) return parent_;
+    if (walks_ > 0) return this;
+    for (auto& c : children_)
+        if (const SceneObject* walked = c->WalkInTheWayOfDestroy()) return walked;
+    return nullptr;
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> component,
                                   const detail::ComponentType& type) {
+    if (walks_ > 0) ThrowChangeInWalk(*this, "Cannot add a component to '" + name + "'", kDeferIt);
     component->owner_ = this;
     component->type_ = &type;
     NoteLayoutChangeIfWatched();
     Component& c = *component;
     components_.push_back(std::move(component));
-    world_->OnComponentAttached(c);
+    WorldInternal::OnComponentAttached(*world_, c);
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const {
@@ -58,6 +86,9 @@ SceneObject* SceneObject::Find(std::string_view path) const {
 }
 
 SceneObject& SceneObject::CreateChild(std::string childName) {
+    if (walks_ > 0)
+        ThrowChangeInWalk(*this, "Cannot create the child '" + childName + "' of '" + name + "'",
+                          kDeferIt);
     auto child = std::make_unique<SceneObject>(*world_, *scene_, std::move(childName));
     child->parent_ = this;
     child->activeInHierarchy_ = activeInHierarchy_;
@@ -111,6 +142,12 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
                    this);
         return;
     }
+    for (const SceneObject* list : {parent_, newParent})
+        if (list && list->walks_ > 0)
+            ThrowChangeInWalk(*list,
+                              "Cannot move '" + name + "' " +
+                                  (newParent ? "under '" + newParent->name + "'" : "to the roots"),
+                              kDeferIt);
     Vec3 worldPos{0.f}, worldScale{1.f};
     Quat worldRot{1.f, 0.f, 0.f, 0.f};
     if (worldPositionStays) {
@@ -145,7 +182,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
                                   safeDiv(worldScale.y, parentScale.y),
                                   safeDiv(worldScale.z, parentScale.z)});
     }
-    world_->PropagateActive(*this);
+    WorldInternal::PropagateActive(*world_, *this);
 }
 
 }  // namespace engine

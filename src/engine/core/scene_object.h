@@ -7,6 +7,12 @@
 // ancestors are active. Becoming active runs the creation hook (the first time)
 // and the enable hook of its behaviours; becoming inactive runs their disable
 // hook and stops their timed sequences.
+//
+// Walks: a walk that runs caller code per component (ForEachComponentInChildren)
+// marks each object whose lists it is inside. Changing a marked object's lists
+// (a child made, a component added, an object moved or destroyed at once) would
+// leave the walk on moved or freed entries, so those changes throw instead and
+// say what to do; the end-of-frame Destroy never touches the lists mid-walk.
 #pragma once
 
 #include <memory>
@@ -82,10 +88,14 @@ class SceneObject final : public Object {
         return out;
     }
     // Calls f(T&) for each of them in the same order, collecting nothing (so it
-    // never allocates); f must not change the hierarchy it walks.
+    // never allocates). f must not change the lists it walks: CreateChild,
+    // AddComponent, SetParent or DestroyImmediate on an object whose components
+    // or children are being walked throws engine::Error; the end-of-frame
+    // Destroy, and anything deferred (CallLater, a timed sequence), is fine.
     template <class T, class F>
     void ForEachComponentInChildren(F&& f, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
+        const WalkMark mark(*this);
         for (auto& c : components_)
             if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyed()) f(*t);
         for (auto& child : children_) child->ForEachComponentInChildren<T>(f, includeInactive);
@@ -129,6 +139,20 @@ class SceneObject final : public Object {
         return transform_.watched() || (parent_ && parent_->transform_.watched());
     }
     void NoteLayoutChangeIfWatched();
+    // The object whose walked list destroying this one now would change (its
+    // parent, or itself or a descendant, while a walk is on them), or nullptr.
+    const SceneObject* WalkInTheWayOfDestroy() const;
+    // Throws the engine::Error that says a change must wait for `walked`'s walk.
+    [[noreturn]] static void ThrowChangeInWalk(const SceneObject& walked, std::string_view change,
+                                               std::string_view instead);
+    // Counts the walks (ForEachComponentInChildren) inside this object's lists.
+    struct WalkMark {
+        explicit WalkMark(const SceneObject& o) : object(o) { ++object.walks_; }
+        ~WalkMark() { --object.walks_; }
+        WalkMark(const WalkMark&) = delete;
+        WalkMark& operator=(const WalkMark&) = delete;
+        const SceneObject& object;
+    };
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         ForEachComponentInChildren<T>([&out](T& t) { out.push_back(&t); }, includeInactive);
@@ -147,6 +171,9 @@ class SceneObject final : public Object {
     // Set when a DestroyImmediate of this object had to wait for a walk to end:
     // its remaining behaviours get no more hooks.
     bool doomed_ = false;
+    // Walks running inside components_ or children_ right now: while any is,
+    // those lists must not grow, shrink or lose an entry.
+    mutable int walks_ = 0;
 };
 
 template <class T>

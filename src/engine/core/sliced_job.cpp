@@ -1,3 +1,7 @@
+// JobList steps its units in order until the slice's budget is spent (a unit
+// is never cut short: the budget is checked between units) and drops each
+// unit's captures as soon as it ran. RunInBackground gives a job a detached
+// thread, or queues it on the between-frames runner where there are no threads.
 #include "engine/core/sliced_job.h"
 
 #if !CHROMA_SINGLE_THREAD

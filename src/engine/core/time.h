@@ -5,6 +5,12 @@
 
 namespace engine {
 
+namespace detail {
+// Frame lengths arrive as floats (1/60 s, 0.02 s), so sums of them fall a hair short of
+// round numbers; waits that are due within 10 µs count as due.
+inline constexpr double kTimeEpsilon = 1e-5;
+}  // namespace detail
+
 struct TimeState {
     float deltaTime = 0.f;          // scaled length of this frame (the fixed step inside physics)
     float unscaledDeltaTime = 0.f;  // real length of this frame

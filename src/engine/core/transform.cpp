@@ -1,3 +1,8 @@
+// Local values are the truth; the world matrix is cached per transform and
+// rebuilt from the parent's on the first read after a change. A change marks
+// the transform and every descendant dirty and bumps their versions (caches of
+// the physics and render services compare them). World setters go through the
+// parent's inverse, so they hold under rotated and scaled parents.
 #include "engine/core/transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,3 +1,13 @@
+// World: the live-world list behind Current(), the services, the frame loop,
+// builds and activation, and quit. Destruction is in world_destruction.cpp,
+// moving objects between the two scenes in world_scenes.cpp; the schedulers and
+// the scene loader are parts of their own (see world.h).
+//
+// Activation walks count themselves (activationWalks_): a DestroyImmediate made
+// from a hook inside one waits in deferredImmediate_ until the outermost walk
+// ends. The per-hook update lists are walked by index and compacted only when no
+// walk is running, so enabling or disabling from a hook never moves an entry
+// that a walk still has to visit.
 #include "engine/core/world.h"
 
 #include <algorithm>
@@ -26,9 +36,7 @@ bool IsLive(World* world) {
     std::lock_guard lock(g_liveMutex);
     return std::find(g_live.begin(), g_live.end(), world) != g_live.end();
 }
-// Frame lengths arrive as floats (1/60 s, 0.02 s), so sums of them fall a hair short of
-// round numbers; waits that are due within 10 µs count as due.
-constexpr double kTimeEpsilon = 1e-5;
+using detail::kTimeEpsilon;
 }  // namespace
 
 // --- construction ------------------------------------------------------------
@@ -51,8 +59,8 @@ World::~World() {
     tearingDown_ = true;
     DestroyAllIn(*activeScene_);
     DestroyAllIn(*persistentScene_);
-    sequences_.clear();
-    calls_.clear();
+    sequencer_.Clear();
+    delayedCalls_.Clear();
     for (auto it = orderedServices_.rbegin(); it != orderedServices_.rend(); ++it) {
         for (auto& s : services_)
             if (s.get() == *it) s.reset();
@@ -124,12 +132,12 @@ void World::Step(float frameSeconds) {
     RunPhysicsSteps();
     RunStarts();
     WalkUpdateList(kFrameList, [](Behaviour& b) { b.OnFrame(); });
-    RunSequences();
-    RunDelayedCalls();
+    sequencer_.RunSequences();
+    delayedCalls_.RunDelayedCalls();
     WalkUpdateList(kLateFrameList, [](Behaviour& b) { b.OnLateFrame(); });
     ForEachService([](WorldService& s) { s.LateFrame(); });
     RunDestroyQueue();
-    RunSceneSwitch();
+    loader_.RunSceneSwitch();
     ForEachService([](WorldService& s) { s.EndFrame(); });
     if (store_) store_->CommitFrame();
 }
@@ -369,259 +377,6 @@ SceneObject& World::Instantiate(const Template& t, SceneObject* parent, Vec3 loc
     return o;
 }
 
-void World::KeepAcrossScenes(SceneObject& object) {
-    MoveRootTo(object, *persistentScene_);
-}
-
-void World::MoveRootTo(SceneObject& object, Scene& target) {
-    if (object.parent_) object.SetParent(nullptr, true);
-    if (&object.scene() == &target) return;
-    auto& roots = object.scene_->roots_;
-    auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == &object; });
-    if (it == roots.end()) return;
-    std::unique_ptr<SceneObject> owned = std::move(*it);
-    roots.erase(it);
-    target.roots_.push_back(std::move(owned));
-    object.SetSceneRecursive(target);
-}
-
-void World::MoveToActiveScene(SceneObject& object) {
-    MoveRootTo(object, *activeScene_);
-}
-
-// --- destruction ---------------------------------------------------------------------
-
-void World::Destroy(SceneObject& object, float delay) {
-    destroyQueue_.push_back({Ref<Object>(&object), time_.time + std::max(0.f, delay)});
-}
-
-void World::Destroy(Component& component, float delay) {
-    destroyQueue_.push_back({Ref<Object>(&component), time_.time + std::max(0.f, delay)});
-}
-
-void World::DestroyImmediate(SceneObject& object) {
-    if (activationWalks_ > 0) {
-        // Freeing objects while an activation walk holds them would leave the
-        // walk with dangling entries: finish the walk first.
-        object.doomed_ = true;
-        deferredImmediate_.emplace_back(&object);
-        return;
-    }
-    for (auto& slot : sequences_)
-        if (slot.running && !slot.dead &&
-            (&slot.owner->gameObject() == &object || slot.owner->gameObject().IsChildOf(object))) {
-            // A sequence of this object is on the call stack right now; free the
-            // object as soon as it yields.
-            object.doomed_ = true;
-            deferredImmediate_.emplace_back(&object);
-            return;
-        }
-    DestroyObjectNow(object);
-}
-
-void World::DestroyImmediate(Component& component) {
-    bool running = false;
-    for (auto& slot : sequences_) running |= slot.running && !slot.dead && slot.owner == &component;
-    if (activationWalks_ > 0 || running) {
-        deferredImmediate_.emplace_back(&component);
-        return;
-    }
-    DestroyComponentNow(component);
-}
-
-void World::FlushDeferredImmediate() {
-    if (activationWalks_ > 0 || deferredImmediate_.empty()) return;
-    for (auto& s : sequences_)
-        if (s.running) return;
-    auto pending = std::move(deferredImmediate_);
-    deferredImmediate_.clear();
-    for (auto& ref : pending) {
-        Object* o = ref.Get();
-        if (!o) continue;
-        if (auto* so = dynamic_cast<SceneObject*>(o))
-            DestroyObjectNow(*so);
-        else if (auto* c = dynamic_cast<Component*>(o))
-            DestroyComponentNow(*c);
-    }
-}
-
-void World::ForgetBehaviour(Behaviour& b) {
-    Deactivate(b);
-    StopAllSequences(b);
-    CancelCalls(b, nullptr);
-}
-
-void World::RunDestroyHooks(SceneObject& object) {
-    for (size_t i = 0; i < object.components_.size(); ++i) {
-        auto* b = AsBehaviour(object.components_[i].get());
-        if (!b || b->destroyedHooksRun_) continue;
-        ForgetBehaviour(*b);
-        b->destroyedHooksRun_ = true;
-        if (b->created_) b->OnDestroy();
-    }
-    for (size_t i = 0; i < object.children_.size(); ++i) RunDestroyHooks(*object.children_[i]);
-}
-
-void World::DestroyObjectNow(SceneObject& object) {
-    if (object.IsDestroyed()) return;
-    object.NoteLayoutChangeIfWatched();
-    ++activationWalks_;
-    RunDestroyHooks(object);
-    --activationWalks_;
-    // Mark the whole subtree destroyed before freeing, so hooks of other objects
-    // that run later see empty Refs.
-    std::vector<SceneObject*> stack{&object};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        for (auto& c : o->components_) c->MarkDestroyed();
-        o->MarkDestroyed();
-        for (auto& ch : o->children_) stack.push_back(ch.get());
-    }
-    auto& list = object.SiblingList();
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
-    if (it != list.end()) {
-        std::unique_ptr<SceneObject> doomed = std::move(*it);
-        list.erase(it);
-        doomed.reset();
-    }
-    FlushDeferredImmediate();
-}
-
-void World::DestroyComponentNow(Component& component) {
-    if (component.IsDestroyed()) return;
-    component.gameObject().NoteLayoutChangeIfWatched();
-    if (auto* b = AsBehaviour(&component); b && !b->destroyedHooksRun_) {
-        ForgetBehaviour(*b);
-        b->destroyedHooksRun_ = true;
-        if (b->created_) b->OnDestroy();
-    }
-    component.MarkDestroyed();
-    auto& list = component.gameObject().components_;
-    auto it =
-        std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
-    if (it != list.end()) {
-        std::unique_ptr<Component> doomed = std::move(*it);
-        list.erase(it);
-    }
-}
-
-void World::RunDestroyQueue() {
-    // Hooks may queue more destruction; those due now are handled in the same pass.
-    for (int guard = 0; guard < 16 && !destroyQueue_.empty(); ++guard) {
-        std::vector<Ref<Object>> due;
-        bool any = false;
-        for (auto& p : destroyQueue_)
-            if (p.due <= time_.time + kTimeEpsilon) {
-                due.push_back(p.target);
-                p.target.Reset();
-                any = true;
-            }
-        std::erase_if(destroyQueue_, [](auto& p) { return !p.target; });
-        if (!any) break;
-        for (auto& ref : due) {
-            Object* o = ref.Get();
-            if (!o) continue;
-            if (auto* so = dynamic_cast<SceneObject*>(o))
-                DestroyObjectNow(*so);
-            else if (auto* c = dynamic_cast<Component*>(o))
-                DestroyComponentNow(*c);
-        }
-    }
-}
-
-void World::DestroyAllIn(Scene& scene) {
-    std::vector<Ref<SceneObject>> roots;
-    for (auto& r : scene.roots_) roots.emplace_back(r.get());
-    for (auto& r : roots)
-        if (SceneObject* o = r.Get()) DestroyObjectNow(*o);
-}
-
-// --- scenes ---------------------------------------------------------------------------
-
-int World::AddSceneToBuild(std::string name, SceneBuilder builder) {
-    buildList_.emplace_back(std::move(name), std::move(builder));
-    return int(buildList_.size()) - 1;
-}
-
-int World::BuildIndexOf(std::string_view name) const {
-    for (size_t i = 0; i < buildList_.size(); ++i)
-        if (buildList_[i].first == name) return int(i);
-    return -1;
-}
-
-int World::ResolveBuildIndex(std::string_view name) const {
-    int index = BuildIndexOf(name);
-    if (index < 0)
-        Log::Error("Scene '" + std::string(name) +
-                   "' is not in the build list; add it with World::AddSceneToBuild");
-    return index;
-}
-
-bool World::LoadScene(std::string_view name) {
-    int index = ResolveBuildIndex(name);
-    return index >= 0 && LoadScene(index);
-}
-
-bool World::LoadScene(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= int(buildList_.size())) {
-        Log::Error("No scene with build index " + std::to_string(buildIndex) +
-                   " (the build list has " + std::to_string(buildList_.size()) + ")");
-        return false;
-    }
-    pendingLoad_ = PendingLoad{buildIndex, nullptr};
-    return true;
-}
-
-std::shared_ptr<AsyncLoad> World::LoadSceneAsync(std::string_view name) {
-    int index = ResolveBuildIndex(name);
-    return index >= 0 ? LoadSceneAsync(index) : nullptr;
-}
-
-std::shared_ptr<AsyncLoad> World::LoadSceneAsync(int buildIndex) {
-    if (!LoadScene(buildIndex)) return nullptr;
-    auto handle = std::make_shared<AsyncLoad>();
-    handle->sceneName_ = buildList_[size_t(buildIndex)].first;
-    pendingLoad_->handle = handle;
-    return handle;
-}
-
-bool World::LoadSceneNow(std::string_view name) {
-    int index = ResolveBuildIndex(name);
-    if (index < 0) return false;
-    pendingLoad_.reset();
-    SwitchToScene(index);
-    return true;
-}
-
-void World::RunSceneSwitch() {
-    if (!pendingLoad_) return;
-    if (auto& h = pendingLoad_->handle) {
-        if (h->progress_ < 0.9f - 1e-4f) {
-            const float step = 0.9f / float(std::max(1, options_.asyncLoadFrames));
-            h->progress_ = std::min(0.9f, h->progress_ + step);
-            return;
-        }
-    }
-    PendingLoad load = std::move(*pendingLoad_);
-    pendingLoad_.reset();
-    SwitchToScene(load.buildIndex);
-    if (load.handle) {
-        load.handle->progress_ = 1.f;
-        load.handle->done_ = true;
-    }
-}
-
-void World::SwitchToScene(int buildIndex) {
-    Scene& leaving = *activeScene_;
-    ForEachService([&leaving](WorldService& s) { s.SceneUnloading(leaving); });
-    DestroyAllIn(*activeScene_);
-    auto& [name, builder] = buildList_[size_t(buildIndex)];
-    activeScene_ = std::make_unique<Scene>(*this, name, buildIndex);
-    BuildScope scope(*this);
-    if (builder) builder(*activeScene_);
-}
-
 // --- quit -----------------------------------------------------------------------------
 
 void World::Quit() {
@@ -639,145 +394,6 @@ void World::Quit() {
         if (Behaviour* b = ref.Get()) b->OnQuit();
     ForEachService([](WorldService& s) { s.Quit(); });
     if (store_) store_->Save();
-}
-
-// --- timed sequences --------------------------------------------------------------------
-
-uint64_t World::StartSequence(Behaviour& owner, Task task) {
-    if (!task.Valid()) return 0;
-    if (owner.IsDestroyed() || !owner.gameObject().activeInHierarchy_) {
-        Log::Warning("A timed sequence cannot start on '" + owner.gameObject().name +
-                         "': its object is inactive (activate it first)",
-                     &owner);
-        return 0;
-    }
-    const uint64_t id = nextSequenceId_++;
-    sequences_.push_back(SequenceSlot{&owner, task.Release(), id});
-    const size_t index = sequences_.size() - 1;
-    sequences_[index].lastFrame = time_.frameCount;
-    return ResumeSlot(index) ? id : 0;
-}
-
-bool World::ResumeSlot(size_t index) {
-    sequences_[index].running = true;
-    detail::TaskHandle leaf = sequences_[index].handle;
-    while (leaf.promise().child) leaf = leaf.promise().child;
-    leaf.promise().wait = detail::WaitKind::None;
-    leaf.resume();
-    while (leaf.done() && !sequences_[index].dead) {
-        detail::TaskHandle parent = leaf.promise().parent;
-        if (!parent) break;
-        parent.promise().child = {};
-        leaf = parent;
-        leaf.resume();
-    }
-    SequenceSlot& slot = sequences_[index];
-    slot.running = false;
-    const bool alive = !slot.dead && !slot.handle.done();
-    if (!alive) DestroySlotHandle(slot);
-    FlushDeferredImmediate();
-    return alive;
-}
-
-void World::DestroySlotHandle(SequenceSlot& slot) {
-    if (!slot.dead) {
-        slot.dead = true;
-        ++deadSequences_;
-    }
-    if (slot.handle && !slot.running) {
-        slot.handle.destroy();
-        slot.handle = {};
-    }
-}
-
-void World::RunSequences() {
-    const size_t n = sequences_.size();
-    for (size_t i = 0; i < n; ++i) {
-        SequenceSlot& slot = sequences_[i];
-        if (slot.dead || !slot.handle || slot.lastFrame == time_.frameCount) continue;
-        detail::TaskHandle leaf = slot.handle;
-        while (leaf.promise().child) leaf = leaf.promise().child;
-        auto& p = leaf.promise();
-        bool ready = false;
-        switch (p.wait) {
-            case detail::WaitKind::None:
-            case detail::WaitKind::NextFrame:
-                ready = true;
-                break;
-            case detail::WaitKind::Seconds:
-                ready = time_.time + kTimeEpsilon >= p.until;
-                break;
-            case detail::WaitKind::SecondsRealtime:
-                ready = time_.unscaledTime + kTimeEpsilon >= p.until;
-                break;
-            case detail::WaitKind::Until:
-                ready = p.check(p.checkArg);
-                break;
-        }
-        if (!ready) continue;
-        slot.lastFrame = time_.frameCount;
-        ResumeSlot(i);
-    }
-    if (deadSequences_ > 0) {
-        bool anyRunning = false;
-        for (auto& s : sequences_) anyRunning |= s.running;
-        if (!anyRunning) {
-            std::erase_if(sequences_, [](const SequenceSlot& s) { return s.dead; });
-            deadSequences_ = 0;
-        }
-    }
-}
-
-void World::StopSequence(Behaviour& owner, uint64_t id) {
-    for (auto& slot : sequences_)
-        if (slot.owner == &owner && slot.id == id && !slot.dead) DestroySlotHandle(slot);
-}
-
-void World::StopAllSequences(Behaviour& owner) {
-    for (auto& slot : sequences_)
-        if (slot.owner == &owner && !slot.dead) DestroySlotHandle(slot);
-}
-
-// --- delayed calls -----------------------------------------------------------------------
-
-void World::ScheduleCall(Behaviour& owner, const Behaviour::MethodCall& call, float delay,
-                         float period) {
-    calls_.push_back(CallSlot{&owner, call, time_.time + std::max(0.f, delay), period});
-}
-
-void World::CancelCalls(Behaviour& owner, const Behaviour::MethodCall* call) {
-    for (auto& c : calls_)
-        if (!c.dead && c.owner == &owner && (!call || c.call == *call)) {
-            c.dead = true;
-            ++deadCalls_;
-        }
-}
-
-bool World::IsCalling(const Behaviour& owner, const Behaviour::MethodCall* call) const {
-    for (auto& c : calls_)
-        if (!c.dead && c.owner == &owner && (!call || c.call == *call)) return true;
-    return false;
-}
-
-void World::RunDelayedCalls() {
-    const size_t n = calls_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (calls_[i].dead || time_.time + kTimeEpsilon < calls_[i].due) continue;
-        Behaviour* owner = calls_[i].owner;
-        Behaviour::MethodCall call = calls_[i].call;
-        if (calls_[i].period < 0.f) {
-            calls_[i].dead = true;
-            ++deadCalls_;
-        } else {
-            calls_[i].due += std::max(calls_[i].period, 1e-4f);
-            if (calls_[i].due < time_.time) calls_[i].due = time_.time + calls_[i].period;
-        }
-        call.thunk(owner, call.method);
-    }
-    if (deadCalls_ > 0) {
-        std::erase_if(calls_, [](const CallSlot& c) { return c.dead; });
-        deadCalls_ = 0;
-    }
 }
 
 }  // namespace engine

@@ -20,18 +20,27 @@
 // No list changes under a walk: objects created, destroyed or activated while
 // the world walks a list are applied after that walk (new behaviours get their
 // first frame hook on the next frame; destroyed ones are skipped at once).
+//
+// Parts: SequenceScheduler (timed sequences) and DelayedCalls run in step 6,
+// SceneLoader (build list, pending and background loads) in step 9; the
+// world's own code is split between world.cpp (services, the frame, builds and
+// activation, quit), world_destruction.cpp and world_scenes.cpp. The hooks that keep the world's
+// lists true to the hierarchy are private: engine files reach them through
+// WorldInternal (world_internal.h), game code never needs them.
 #pragma once
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/delayed_calls.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/sequence_scheduler.h"
 #include "engine/core/template.h"
 #include "engine/core/time.h"
 #include "engine/core/world_service.h"
@@ -89,18 +98,24 @@ class World {
 
     // Scenes -----------------------------------------------------------------
     // Adds a scene to the build list; returns its build index.
-    int AddSceneToBuild(std::string name, SceneBuilder builder);
-    int sceneCountInBuild() const { return int(buildList_.size()); }
-    int BuildIndexOf(std::string_view name) const;
+    int AddSceneToBuild(std::string name, SceneBuilder builder) {
+        return loader_.AddSceneToBuild(std::move(name), std::move(builder));
+    }
+    int sceneCountInBuild() const { return loader_.sceneCountInBuild(); }
+    int BuildIndexOf(std::string_view name) const { return loader_.BuildIndexOf(name); }
     // Replaces the active scene at the end of this frame. An unknown name or
     // index logs an error and changes nothing (returns false).
-    bool LoadScene(std::string_view name);
-    bool LoadScene(int buildIndex);
+    bool LoadScene(std::string_view name) { return loader_.LoadScene(name); }
+    bool LoadScene(int buildIndex) { return loader_.LoadScene(buildIndex); }
     // Starts a background load; nullptr (and an error logged) when unknown.
-    std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name);
-    std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name) {
+        return loader_.LoadSceneAsync(name);
+    }
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex) {
+        return loader_.LoadSceneAsync(buildIndex);
+    }
     // Loads a scene now, replacing the active one (start-up and tests).
-    bool LoadSceneNow(std::string_view name);
+    bool LoadSceneNow(std::string_view name) { return loader_.LoadSceneNow(name); }
     Scene& activeScene() { return *activeScene_; }
     Scene& persistentScene() { return *persistentScene_; }
     // Marks an object to survive every scene load (it becomes a root).
@@ -182,18 +197,29 @@ class World {
     uint64_t layoutVersion() const { return layoutVersion_; }
     void NoteLayoutChange() { ++layoutVersion_; }
 
-    // Engine internals used by SceneObject and Behaviour --------------------
+  private:
+    friend class WorldInternal;
+
+    // Engine internals, reached through WorldInternal (world_internal.h) ----
     void OnObjectCreated(SceneObject& object);
     void OnComponentAttached(Component& component);
     void PropagateActive(SceneObject& object);
     void BehaviourEnabledChanged(Behaviour& b);
-    uint64_t StartSequence(Behaviour& owner, Task task);
-    void StopSequence(Behaviour& owner, uint64_t id);
-    void StopAllSequences(Behaviour& owner);
+    uint64_t StartSequence(Behaviour& owner, Task task) {
+        return sequencer_.StartSequence(owner, std::move(task));
+    }
+    void StopSequence(Behaviour& owner, uint64_t id) { sequencer_.StopSequence(owner, id); }
+    void StopAllSequences(Behaviour& owner) { sequencer_.StopAllSequences(owner); }
     void ScheduleCall(Behaviour& owner, const Behaviour::MethodCall& call, float delay,
-                      float period);
-    void CancelCalls(Behaviour& owner, const Behaviour::MethodCall* call);
-    bool IsCalling(const Behaviour& owner, const Behaviour::MethodCall* call) const;
+                      float period) {
+        delayedCalls_.ScheduleCall(owner, call, delay, period);
+    }
+    void CancelCalls(Behaviour& owner, const Behaviour::MethodCall* call) {
+        delayedCalls_.CancelCalls(owner, call);
+    }
+    bool IsCalling(const Behaviour& owner, const Behaviour::MethodCall* call) const {
+        return delayedCalls_.IsCalling(owner, call);
+    }
     // Every behaviour that is active and enabled, for services that dispatch hooks.
     template <class F>
     void ForEachActiveBehaviour(SceneObject& object, F&& f) {
@@ -201,30 +227,13 @@ class World {
             if (auto* b = AsBehaviour(c.get()); b && b->active_ && !b->IsDestroyed()) f(*b);
     }
     void CallContact(Behaviour& b, Collider& other) { b.OnContact(other); }
+    // The scene switch: services hear SceneUnloading, the active scene's objects
+    // are destroyed and an empty scene takes its place (the loader builds it).
+    Scene& ReplaceActiveScene(const std::string& name, int buildIndex);
 
-  private:
-    struct SequenceSlot {
-        Behaviour* owner;
-        detail::TaskHandle handle;
-        uint64_t id;
-        int64_t lastFrame = 0;
-        bool running = false;
-        bool dead = false;
-    };
-    struct CallSlot {
-        Behaviour* owner;
-        Behaviour::MethodCall call;
-        double due;
-        float period;
-        bool dead = false;
-    };
     struct PendingDestroy {
         Ref<Object> target;
         double due;
-    };
-    struct PendingLoad {
-        int buildIndex;
-        std::shared_ptr<AsyncLoad> handle;  // null for a plain load
     };
 
     static int NextServiceId();
@@ -258,19 +267,16 @@ class World {
     template <class Hook>
     void WalkUpdateList(UpdateList list, Hook hook);
     void CompactUpdateList(UpdateList list);
-    void RunSequences();
-    bool ResumeSlot(size_t index);
-    void DestroySlotHandle(SequenceSlot& slot);
-    void RunDelayedCalls();
     void RunDestroyQueue();
-    void RunSceneSwitch();
-    void SwitchToScene(int buildIndex);
+    // An object or a component, whichever `target` is.
+    void DestroyNow(Object& target);
+    // The object whose hierarchy walk destroying `target` now would disturb.
+    static const SceneObject* WalkInTheWayOf(Object& target);
     void DestroyObjectNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
     void RunDestroyHooks(SceneObject& object);
     void ForgetBehaviour(Behaviour& b);
     void DestroyAllIn(Scene& scene);
-    int ResolveBuildIndex(std::string_view name) const;
     void FlushDeferredImmediate();
 
     WorldOptions options_;
@@ -279,11 +285,9 @@ class World {
     MainThreadQueue mainThread_;
     std::unique_ptr<Store> store_;
 
-    std::vector<std::pair<std::string, SceneBuilder>> buildList_;
+    SceneLoader loader_{*this, options_};
     std::unique_ptr<Scene> persistentScene_;
     std::unique_ptr<Scene> activeScene_;
-    std::optional<PendingLoad> pendingLoad_;
-    std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
 
     std::vector<std::unique_ptr<WorldService>> services_;
     std::vector<WorldService*> orderedServices_;
@@ -296,11 +300,8 @@ class World {
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Ref<Behaviour>> startScratch_;
 
-    std::vector<SequenceSlot> sequences_;
-    size_t deadSequences_ = 0;
-    uint64_t nextSequenceId_ = 1;
-    std::vector<CallSlot> calls_;
-    size_t deadCalls_ = 0;
+    SequenceScheduler sequencer_{*this, time_};
+    DelayedCalls delayedCalls_{time_};
     std::vector<PendingDestroy> destroyQueue_;
 
     int buildDepth_ = 0;

@@ -1,3 +1,6 @@
+// Colour arithmetic, blends and hex text. Bytes round to nearest and clamp
+// (NaN reads as 0); hex reads 6 or 8 digits with or without '#', and refuses
+// anything else rather than guess.
 #include "engine/math/color.h"
 
 #include "engine/math/vec.h"

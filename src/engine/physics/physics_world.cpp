@@ -27,6 +27,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_overlap.h"
@@ -341,14 +342,14 @@ void PhysicsWorld::NotifyObject(const Begun& pair, bool firstSide) {
     Collider& self = *(firstSide ? pair.first : pair.second);
     auto& listeners = listeners_;
     listeners.clear();
-    world().ForEachActiveBehaviour(self.gameObject(),
-                                   [&](Behaviour& b) { listeners.emplace_back(&b); });
+    WorldInternal::ForEachActiveBehaviour(world(), self.gameObject(),
+                                          [&](Behaviour& b) { listeners.emplace_back(&b); });
     for (size_t i = 0; i < listeners.size(); ++i) {
         const Ref<Behaviour> ref = listeners[i];
         if (!live()) return;
         Behaviour* b = ref.Get();
         if (!b || !b->isActiveAndEnabled()) continue;
-        world().CallContact(*b, *(firstSide ? pair.second : pair.first));
+        WorldInternal::CallContact(world(), *b, *(firstSide ? pair.second : pair.first));
     }
 }
 

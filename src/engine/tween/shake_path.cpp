@@ -1,20 +1,14 @@
+// The shake's path generator (see shake_path.h): a private SplitMix stream
+// per loop, so a shake replays the same way for the same seed and loop and
+// never draws from the world's random source.
 #include "engine/tween/shake_path.h"
 
 #include <cmath>
 
+#include "engine/core/random.h"
 #include "engine/math/quaternion.h"
 
 namespace engine {
-namespace {
-
-uint64_t SplitMix(uint64_t& x) {
-    uint64_t z = (x += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
-
-}  // namespace
 
 ShakePath::ShakePath(uint64_t seed, Vec3 strength, int segments, float randomnessDegrees,
                      bool fadeOut)

@@ -1,3 +1,6 @@
+// The transform tweens' entry points. Each goes to the tween service of the
+// transform's own world, not the current one, so a tween made in a second
+// world (a tool's, a test's) runs in that world's frame.
 #include "engine/tween/transform_tweens.h"
 
 #include "engine/core/scene_object.h"

@@ -1,3 +1,6 @@
+// Tween handles: each setter finds the live record through the service's
+// lifetime anchor and the slot's generation, so a handle that outlived its
+// tween, or its whole world, changes nothing and reads inactive.
 #include "engine/tween/tween.h"
 
 #include "engine/tween/tween_record.h"

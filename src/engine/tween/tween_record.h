@@ -103,6 +103,12 @@ struct TweenRecord {
     bool Alive() const { return state == TweenState::Live && (!hasTarget || target); }
 };
 
+// Still the tween a handle or a walk took: the slot was not freed and reused
+// meanwhile (its generation moved on), and its target still lives.
+inline bool StillLive(const TweenRecord& r, uint32_t generation) {
+    return r.generation == generation && r.Alive();
+}
+
 // The rest of a tween, beside its record in a parallel pool: what only some
 // kinds use, or only at the start and end.
 struct TweenExtra {

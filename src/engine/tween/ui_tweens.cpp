@@ -1,3 +1,5 @@
+// The UI tweens: anchored positions and alpha fades, made as generic value
+// tweens on the widget (the widget is the target, so destroying it ends them).
 #include "engine/tween/ui_tweens.h"
 
 #include "engine/core/world.h"

@@ -1,3 +1,5 @@
+// The world's random source: which range ends can come out, and the same
+// sequence for the same seed.
 #include <gtest/gtest.h>
 
 #include <set>

@@ -42,6 +42,18 @@ class Sequencer : public Behaviour {
         co_await NextFrame();
         marks.push_back(8);  // never reached
     }
+    // Counts its resumes, and says when its frame is freed, where both outlive
+    // the behaviour.
+    Task CountsOutside(int* resumes, bool* freed) {
+        struct Sentinel {
+            bool* freed;
+            ~Sentinel() { *freed = true; }
+        } sentinel{freed};
+        for (;;) {
+            co_await NextFrame();
+            ++*resumes;
+        }
+    }
     void Fire() { firedAt = float(world().time().time); }
     void Tick() { ++ticks; }
 };
@@ -83,12 +95,16 @@ TEST_F(Sequences, DeactivationStopsSequencesButNotDelayedCalls) {
     EXPECT_NEAR(seq.firedAt, 0.5f, 1.f / 60.f + 1e-4f);
 }
 
-TEST_F(Sequences, ADestroyedOwnersSequenceNeverResumes) {
-    seq.StartSequence(seq.Forever());
+TEST_F(Sequences, ADestroyedOwnersSequenceNeverResumesAndIsFreed) {
+    int resumes = 0;
+    bool freed = false;
+    seq.StartSequence(seq.CountsOutside(&resumes, &freed));
     world.Step();
+    ASSERT_EQ(resumes, 1);
     world.DestroyImmediate(object);
-    world.RunFrames(3);  // would touch freed memory if the sequence resumed (ASan)
-    SUCCEED();
+    EXPECT_TRUE(freed) << "the coroutine's locals must go with its owner";
+    world.RunFrames(3);  // would also touch freed memory if it resumed (ASan)
+    EXPECT_EQ(resumes, 1);
 }
 
 TEST_F(Sequences, StoppingFromInsideASequenceIsSafe) {

@@ -1,3 +1,5 @@
+// World services: one made during another's phase joins after that walk, in
+// its order; and RunFor ends even with the time scale at 0.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Colours: arithmetic, blends, closeness, grey level and hex text both ways.
 #include "engine/math/color.h"
 
 #include "math_test_util.h"

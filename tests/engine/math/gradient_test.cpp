@@ -1,3 +1,5 @@
+// Gradients: blended and fixed keys, alpha on its own times, key order and
+// limits, and the look of a gradient with no keys.
 #include "engine/math/gradient.h"
 
 #include "engine/core/log.h"

@@ -1,3 +1,5 @@
+// Perlin noise: its range and spread, lattice values, a fixed table of values,
+// its period, smoothness across cells, and non-finite input.
 #include "engine/math/perlin.h"
 
 #include <gtest/gtest.h>

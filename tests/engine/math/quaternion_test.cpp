@@ -1,3 +1,5 @@
+// Rotations: the axis and Euler conventions, Euler angles read back (near gimbal
+// lock too), looking along a direction, and the helpers between rotations.
 #include "engine/math/quaternion.h"
 
 #include "math_test_util.h"

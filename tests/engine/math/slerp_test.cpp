@@ -1,3 +1,5 @@
+// The direction-and-length slerp: hand-computed cases, the near-parallel
+// fallback, the plane and rate of the turn, and extrapolation past the ends.
 #include "engine/math/slerp.h"
 
 #include "math_test_util.h"

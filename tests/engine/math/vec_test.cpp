@@ -1,3 +1,5 @@
+// Scalar and vector helpers: lerps, clamps, moves towards, closeness, wrapping
+// and angle differences.
 #include "engine/math/vec.h"
 
 #include "math_test_util.h"

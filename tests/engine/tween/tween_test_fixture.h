@@ -14,6 +14,24 @@ namespace engine::test {
 
 inline constexpr float kTweenFrame = 1.f / 64.f;
 
+// Something with tweenable fields, to be a tween's target.
+class Lamp : public Behaviour {
+  public:
+    float level = 0.f;
+    Color color = Color::White();
+    int writes = 0;
+};
+
+inline Tween Fade(Lamp& lamp, float end, float duration) {
+    return Tweens::To(
+        &lamp, [&lamp] { return lamp.level; },
+        [&lamp](float v) {
+            lamp.level = v;
+            ++lamp.writes;
+        },
+        end, duration);
+}
+
 class TweenFixture : public ::testing::Test {
   protected:
     // Steps frames until `seconds` more have passed on the unscaled clock.

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/render/gl_frame_stats.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_quad_indices.h"
@@ -42,7 +43,7 @@ class GlEffectPass {
     struct Vertex {
         float position[3];
         float uv[2];
-        uint8_t color[4];
+        Color32 color;
     };
     struct DrawSpan {
         uint32_t firstVertex = 0;

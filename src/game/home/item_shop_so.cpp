@@ -7,6 +7,7 @@
 #include "engine/core/resources.h"
 #include "engine/math/color.h"
 #include "game/scenes/json_fields.h"
+#include "game/ui/game_shapes.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ bool ItemShopSO::ReadPicture(const nlohmann::json& obj, std::string_view key,
                              "iconName", "pattern", "patternScale"},
                             error))
         return false;
+    GameUi::RegisterShapes();  // the names data may use
     engine::Sprite sprite;
     std::string shape;
     if (!JsonFields::String(j, "shape", place, true, shape, error)) return false;

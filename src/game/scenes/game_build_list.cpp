@@ -14,6 +14,7 @@
 #include "game/scenes/boot_scene.h"
 #include "game/scenes/home_scene.h"
 #include "game/scenes/play_scene.h"
+#include "game/ui/game_shapes.h"
 #include "game/ui/popup_templates.h"
 
 namespace {
@@ -33,6 +34,7 @@ namespace GameBuildList {
 std::vector<std::string> Register(engine::World& world) {
     // Every scene may show a popup (the no-video notice, the rate request).
     VariRivove::UI::PopupTemplates::Register();
+    GameUi::RegisterShapes();
     world.AddSceneToBuild(BootScene::kName, BootScene::Build);
     world.AddSceneToBuild(HomeScene::kName, HomeScene::Build);
     std::vector<std::string> played = RegisterPlayScenes(world);

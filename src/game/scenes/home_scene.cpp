@@ -59,12 +59,13 @@
 #include "game/scenes/run_services.h"
 #include "game/scenes/run_templates.h"
 #include "game/scenes/template_kit.h"
+#include "game/ui/game_shapes.h"
 
 using engine::Color;
-using engine::ImageShape;
 using engine::RectTransform;
 using engine::SceneObject;
 using engine::Vec2;
+using GameUi::ImageShape;
 
 namespace {
 

@@ -39,6 +39,7 @@
 #include "game/scenes/pop_text_motion.h"
 #include "game/scenes/run_templates.h"
 #include "game/scenes/template_kit.h"
+#include "game/ui/game_shapes.h"
 
 using engine::SceneObject;
 using engine::Vec2;
@@ -63,7 +64,7 @@ engine::Sprite Shape(engine::ImageShape shape, engine::Color color, float corner
 }
 
 engine::Sprite CoinShape() {
-    engine::Sprite s = Shape(engine::ImageShape::Coin, kGold);
+    engine::Sprite s = Shape(GameUi::ImageShape::Coin, kGold);
     s.accentColor = kCoinRim;
     return s;
 }

@@ -505,6 +505,16 @@ void Accent(Image& i) {
     i.sprite.accentColor = {0.f, 1.f, 1.f, 1.f};
 }
 
+// A shape as a game registers one: its own distance (a diamond) and colours
+// (the accent on its left half).
+const UiShapeStyle kDiamond{.name = "TestDiamond",
+                            .glsl =
+                                "float ShapeDistance(vec2 p, vec2 h, float radius, float l2,\n"
+                                "                    inout vec4 color) {\n"
+                                "    if (p.x < 0.0) color = v_accent;\n"
+                                "    return abs(p.x) + abs(p.y) - radius;\n"
+                                "}\n"};
+
 const ShapeCase kShapes[] = {
     {"rounded rect",
      [](Image& i) { i.SetShape(ImageShape::RoundedRect), i.sprite.cornerRadius = 40.f; },
@@ -548,18 +558,12 @@ const ShapeCase kShapes[] = {
      {120.f, 120.f},
      {{30.f, 30.f}},
      {{-30.f, 30.f}, {30.f, -30.f}, {-30.f, -30.f}}},
-    {"coin: a rim and an inner ring in the accent",
-     [](Image& i) { i.SetShape(ImageShape::Coin), Accent(i); },
+    {"a registered shape draws by its own distance and colours",
+     [](Image& i) { i.SetShape(UiShapeRegistry::Register(kDiamond)), Accent(i); },
      {120.f, 120.f},
-     {{0.f, 0.f}, {0.f, 55.f}},
-     {{58.f, 58.f}},
-     {{0.f, 44.f}, {-44.f, 0.f}}},
-    {"disc: a label in the accent round a hole",
-     [](Image& i) { i.SetShape(ImageShape::Disc), i.sprite.thickness = 0.35f, Accent(i); },
-     {120.f, 120.f},
-     {{0.f, 40.f}},
-     {{0.f, 0.f}, {50.f, 50.f}},
-     {{0.f, 12.f}, {12.f, 0.f}}},
+     {{20.f, 0.f}, {0.f, 50.f}},
+     {{45.f, 45.f}, {-45.f, -45.f}},
+     {{-20.f, 0.f}}},
     {"icon in a wide box stays square",
      [](Image& i) { i.SetShape(ImageShape::Icon), i.sprite.iconName = "close"; },
      {240.f, 120.f},
@@ -585,6 +589,9 @@ TEST_F(GlRenderTest, ImageShapesAndFillsCoverTheirPixels) {
         for (Vec2 p : c.clear)
             EXPECT_TRUE(Near(Of(At(picture, centre + p)), {0, 0, 0}, 8))
                 << "at " << p.x << ", " << p.y;
+        for (Vec2 p : c.accented)
+            EXPECT_TRUE(Near(Of(At(picture, centre + p)), {0, 0, 255}, 8))
+                << "accent at " << p.x << ", " << p.y;
     }
 }
 

@@ -14,6 +14,7 @@
 //
 // Both test depth against the meshes but do not write it, and both fade into
 // the fog like the meshes do.
+// Shaders: shaders/effect.vert and effect.frag, embedded at build time.
 #pragma once
 
 #include <cstdint>

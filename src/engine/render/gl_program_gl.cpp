@@ -1,3 +1,7 @@
+// Needs: a current context; shaders/prelude.glsl and
+// shaders/fragment_prelude.glsl (embedded at build time) put in front of
+// every body. Compile and link errors throw with the driver's log and the
+// program's name, so a shader fault names the program it broke.
 #include "engine/render/gl_program.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The pattern names data files write (any case).
 #include "engine/ui/sprite.h"
 
 #include <cctype>

@@ -12,6 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/render/gl_render_target.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/ui/icon_registry.h"
+#include "engine/ui/icon_sdf.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
@@ -160,6 +162,31 @@ TEST_F(GlUiTest, ImageShapesAndFillsCoverTheirPixels) {
             EXPECT_TRUE(Near(Of(At(picture, centre + p)), {0, 0, 255}, 8))
                 << "accent at " << p.x << ", " << p.y;
     }
+}
+
+float LateDot(Vec2 p) {
+    return IconSdf::Circle(p, {0.f, 0.f}, 0.3f);
+}
+
+// An icon a game registers after the renderer baked its atlas (the window
+// opens beside the game's start-up) shows from the next frame on; before, its
+// name draws the fallback square.
+TEST_F(GlUiTest, AnIconRegisteredAfterTheAtlasWasBakedShowsOnTheNextFrame) {
+    BlackBackground();
+    const Vec2 centre(kWidth / 2.f, kHeight / 2.f);
+    auto& icon = Box(PixelCanvas(), centre, {120.f, 120.f}).gameObject().AddComponent<Image>();
+    icon.SetShape(ImageShape::Icon);
+    static int run = 0;  // a name of its own each run (the registry lasts the process)
+    const std::string name = "testLateDot" + std::to_string(run++);
+    icon.sprite.iconName = name;
+    ASSERT_EQ(IconRegistry::Find(name), nullptr);
+    const GlImage before = Draw();
+    EXPECT_TRUE(Near(Of(At(before, centre + Vec2(30.f))), {255, 255, 255}, 8)) << "the square";
+
+    IconRegistry::Register(name, LateDot);
+    const GlImage after = Draw();
+    EXPECT_TRUE(Near(Of(At(after, centre)), {255, 255, 255}, 8)) << "the dot";
+    EXPECT_TRUE(Near(Of(At(after, centre + Vec2(30.f))), {0, 0, 0}, 8)) << "no square";
 }
 
 TEST_F(GlUiTest, ScrollViewClipsItsContent) {

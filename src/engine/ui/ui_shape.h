@@ -35,8 +35,8 @@ struct UiShapeStyle {
     const char* name = "";
     // GLSL ES 1.00 that defines
     //   float ShapeDistance(vec2 p, vec2 h, float radius, float l2, inout vec4 color)
-    // (the signed distance in pixels, < 0 inside). Null for the shapes the
-    // renderer draws by its own means (rects, icons).
+    // (the signed distance in pixels, < 0 inside). Null for the engine's own
+    // shapes: the renderer has theirs in its shader files.
     const char* glsl = nullptr;
     // The quad's parameters from the sprite and the image's pixels per unit;
     // null for none.

@@ -10,6 +10,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "game/home/button_song.h"
+#include "game/music/game_effects.h"
 #include "game/music/song_render.h"
 
 namespace {
@@ -53,8 +54,8 @@ BENCHMARK(BM_RenderMinuteScore)->Unit(benchmark::kMillisecond);
 
 void BM_AllEffects(benchmark::State& state) {
     for (auto _ : state)
-        for (int i = 0; i < engine::Synth::kEffectCount; ++i)
-            benchmark::DoNotOptimize(engine::Synth::Effect(i));
+        for (int i = 0; i < music::GameEffects::kCount; ++i)
+            benchmark::DoNotOptimize(music::GameEffects::Make(i));
 }
 BENCHMARK(BM_AllEffects)->Unit(benchmark::kMillisecond);
 
@@ -84,7 +85,7 @@ void BM_FrameWithFullVoices(benchmark::State& state) {
     audio.Open(state.range(0) ? engine::AudioDeviceKind::Loopback
                               : engine::AudioDeviceKind::Silent);
     auto& source = world.CreateObject("s").AddComponent<engine::AudioSource>();
-    auto clip = engine::Synth::Effect(4);
+    auto clip = music::GameEffects::Make(7);
     source.loop = true;
     source.SetClip(clip);
     source.Play();

@@ -64,6 +64,7 @@
 #include "game/scenes/chart_autopilot.h"
 #include "game/scenes/play_scene.h"
 #include "game/scenes/run_services.h"
+#include "game/ui/game_shapes.h"
 
 namespace {
 
@@ -221,8 +222,8 @@ void BuildPlayLikeScene(World& world) {
     AddImage(Box(canvas, {1.f, 1.f}, {-170.f, -80.f}, {280.f, 90.f}), ImageShape::RoundedRect,
              {0.f, 0.f, 0.f, 0.35f})
         .sprite.cornerRadius = 45.f;
-    auto& coin = AddImage(Box(canvas, {1.f, 1.f}, {-270.f, -80.f}, {70.f, 70.f}), ImageShape::Coin,
-                          Color::White());
+    auto& coin = AddImage(Box(canvas, {1.f, 1.f}, {-270.f, -80.f}, {70.f, 70.f}),
+                          GameUi::ImageShape::Coin, Color::White());
     coin.sprite.color = {1.f, 0.8f, 0.1f, 1.f};
     coin.sprite.accentColor = {0.85f, 0.55f, 0.05f, 1.f};
     AddText(Box(canvas, {1.f, 1.f}, {-140.f, -80.f}, {160.f, 80.f}), "250", 54.f, TextAlign::Left);

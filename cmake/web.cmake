@@ -48,6 +48,8 @@ list(FILTER DEVICE_SOURCES EXCLUDE REGEX ".*/gl_offscreen_context_gl\\.cpp$")
 add_library(chroma_device STATIC ${DEVICE_SOURCES})
 target_link_libraries(chroma_device PUBLIC chroma_engine PRIVATE chroma_warnings)
 target_compile_definitions(chroma_device PRIVATE CHROMA_FONT_DIR="/data/fonts")
+# The renderer's shaders, embedded as on the desktop (cmake/embed_shaders.cmake).
+chroma_embed_shaders(chroma_device engine::shaders engine/render/shaders)
 
 set(CHROMA_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(CHROMA_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)

@@ -1,3 +1,5 @@
+// Validate builds its message only on failure: every play checks its clip,
+// and a good clip must not cost an allocation.
 #include "engine/audio/audio_clip.h"
 
 #include <algorithm>

@@ -1,3 +1,8 @@
+// Needs: the world's AudioSystem, which owns the voices; a source keeps the
+// handle of its own clip's voice. Each control first asks the device whether
+// that voice ended (Refresh), so isPlaying and time() never lag the sound.
+// Volume, mute and loop are read by the system's sync at the end of the
+// frame, which sends only what changed to each voice.
 #include "engine/audio/audio_source.h"
 
 #include <algorithm>

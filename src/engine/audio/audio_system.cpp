@@ -1,3 +1,8 @@
+// Needs: one of the devices (audio_device.h). Opening falls back to the
+// silent device with one line naming why, so no caller ever holds "no
+// device". Voices live in one list with the gain and loop last sent; the
+// sync walks it once a frame without allocating, sends what changed and
+// retires the voices that ended, telling a source when its own voice did.
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>

@@ -1,3 +1,8 @@
+// The work is a small state machine (notes of each track, its pan, the delay,
+// the master), each Step spending a budget of samples of work, so a slice
+// ends mid-track and the next one carries on where it stopped. The limiter's
+// window minimum is a monotonic queue and its smoothing a running sum, so
+// mastering stays linear in the song's length.
 #include "engine/audio/mix_render_job.h"
 
 #include <algorithm>

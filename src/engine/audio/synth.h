@@ -1,21 +1,11 @@
 // Synth: the synthesiser that makes every sound of the game in code (no
-// recorded audio ships): oscillators, envelopes, pitch sweeps, notes mixed
-// into clips, and the eight effect presets.
+// recorded audio ships): oscillators, envelopes, pitch sweeps and notes mixed
+// into clips, with a built-in bank of instruments. What the sounds are (the
+// songs, the effects) is the game's: it hands the synthesiser notes.
 //
 // Everything is deterministic: the same notes give the same samples, bit for
 // bit (noise comes from a small per-note generator, never from a global one).
 // Clips come out mono at kSampleRate unless asked otherwise.
-//
-// Effect presets, by effect clip number:
-//   0 "pling"   a bright hit: a bell-like high note with a fifth above
-//   1 "coin"    a two-note chime, up a fourth
-//   2 "click"   a soft, short UI click
-//   3 "crash"   a falling low thud under a burst of noise
-//   4 "fanfare" a rising major arpeggio that rings out
-//   5 "whoosh"  a noise sweep that rises and fades, for a colour change
-//   6 "sparkle" a quick cascade of high bell notes
-//   7 "tick"    a dry wooden countdown tick
-// Each is under a second, peak-normalised to kEffectPeak.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +21,8 @@ namespace engine {
 class Synth {
   public:
     static constexpr int kSampleRate = 48000;
-    static constexpr int kEffectCount = 8;
-    static constexpr float kEffectPeak = 0.8f;
+    // The peak Normalise scales to unless told otherwise.
+    static constexpr float kDefaultPeak = 0.8f;
     // Longest clip RenderNotes makes; notes past it are dropped (logged).
     static constexpr float kMaxSeconds = 20.f * 60.f;
 
@@ -66,19 +56,7 @@ class Synth {
     static void MixNote(std::vector<float>& out, int sampleRate, const Note& note,
                         const Instrument& instrument, uint32_t seed);
     // Scales the clip so its peak is `peak` (a silent clip is left alone).
-    static void Normalise(AudioClip& clip, float peak = kEffectPeak);
-
-    // Effect clip `index` (0..7), made fresh each call. Null (logged) for any
-    // other index.
-    static AudioClipPtr Effect(int index);
-    // "pling", "coin" ... ; nullptr for an unknown index.
-    static const char* EffectName(int index);
-    // Clips the synthesiser knows by name: "effect0".."effect7" and the
-    // effects' own names. Null for any other name (so that a factory may try
-    // something else next).
-    static AudioClipPtr ClipNamed(std::string_view name);
-    // Makes Resources::Load<AudioClip> serve ClipNamed in the current world.
-    static void InstallClipFactory();
+    static void Normalise(AudioClip& clip, float peak = kDefaultPeak);
 };
 
 }  // namespace engine

@@ -1,3 +1,7 @@
+// Needs: the camera's transform and field of view. The main camera is the
+// first usable camera tagged "MainCamera", else any usable one; the world
+// caches it (MainCameraCache) and checks the cached one is still usable and
+// still tagged before trusting it, so finding it costs nothing per frame.
 #include "engine/render/camera.h"
 
 #include <cmath>

@@ -1,3 +1,7 @@
+// Needs: the camera's view. A sphere is behind when it lies wholly before
+// the near plane, far when wholly past the farthest distance, outside when
+// wholly behind one of the four side planes (worked out once per view from
+// the field of view and aspect); the cheap tests come first.
 #include "engine/render/culling.h"
 
 #include <algorithm>

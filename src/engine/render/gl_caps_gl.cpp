@@ -1,3 +1,6 @@
+// Needs: a current context and its loader. Reads GL_VERSION and
+// GL_EXTENSIONS once; an instancing entry point is loaded only when the
+// version or an extension promises it, and taken under the ES 3 name first.
 #include "engine/render/gl_caps.h"
 
 #include <cstring>

@@ -14,11 +14,13 @@
 //
 // Both test depth against the meshes but do not write it, and both fade into
 // the fog like the meshes do.
+// Shaders: shaders/effect.vert and effect.frag, embedded at build time.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/render/gl_frame_stats.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_quad_indices.h"
@@ -42,7 +44,7 @@ class GlEffectPass {
     struct Vertex {
         float position[3];
         float uv[2];
-        uint8_t color[4];
+        Color32 color;
     };
     struct DrawSpan {
         uint32_t firstVertex = 0;

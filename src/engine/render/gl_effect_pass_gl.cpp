@@ -10,61 +10,13 @@
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_list.h"
+#include "engine/render/shaders/effect.frag.h"
+#include "engine/render/shaders/effect.vert.h"
 
 namespace engine {
-namespace {
-
-// Fog is folded into the vertex colour: fragments interpolate two values.
-constexpr const char* kEffectVertex = R"(
-attribute vec3 a_position;
-attribute vec2 a_uv;
-attribute vec4 a_color;
-uniform mat4 u_viewProjection;
-uniform vec3 u_cameraPosition;
-uniform vec3 u_fog;
-uniform vec3 u_fogColor;
-uniform float u_additive;
-varying vec2 v_uv;
-varying vec4 v_color;
-void main() {
-    v_uv = a_uv;
-    float d = length(u_cameraPosition - a_position);
-    float visibility = u_fog.z > 0.5 ? clamp((u_fog.x - d) * u_fog.y, 0.0, 1.0) : 1.0;
-    vec3 rgb = u_additive > 0.5 ? a_color.rgb * visibility
-                                : mix(u_fogColor, a_color.rgb, visibility);
-    v_color = vec4(rgb, a_color.a);
-    gl_Position = u_viewProjection * vec4(a_position, 1.0);
-}
-)";
-
-constexpr const char* kEffectFragment = R"(
-uniform float u_ribbon;
-varying vec2 v_uv;
-varying vec4 v_color;
-void main() {
-    float shape;
-    if (u_ribbon > 0.5) {
-        shape = 1.0 - smoothstep(0.55, 1.0, abs(v_uv.x));
-    } else {
-        float falloff = clamp(1.0 - dot(v_uv, v_uv), 0.0, 1.0);
-        shape = falloff * falloff;
-    }
-    gl_FragColor = vec4(v_color.rgb, v_color.a * shape);
-}
-)";
-
-uint8_t Byte(float v) {
-    return uint8_t(std::lround(Clamp01(v) * 255.f));
-}
-
-void Pack(Color c, uint8_t out[4]) {
-    out[0] = Byte(c.r), out[1] = Byte(c.g), out[2] = Byte(c.b), out[3] = Byte(c.a);
-}
-
-}  // namespace
 
 GlEffectPass::GlEffectPass(GlQuadIndices& quads) : quads_(quads) {
-    program_.Build("Effects", "", kEffectVertex, kEffectFragment,
+    program_.Build("Effects", "", shaders::kEffectVert, shaders::kEffectFrag,
                    {"a_position", "a_uv", "a_color"});
     viewProjection_ = program_.Uniform("u_viewProjection");
     cameraPosition_ = program_.Uniform("u_cameraPosition");
@@ -109,7 +61,7 @@ void GlEffectPass::AddParticles(const RenderList& list, const ParticleBatch& bat
         const Vec3 centre = Vec3(batch.simulationToWorld * Vec4(particle.position, 1.f));
         const float half = particle.size * 0.5f;
         Vertex vertex{};
-        Pack(particle.color * tint, vertex.color);
+        vertex.color = ToColor32(particle.color * tint);
         for (const auto& c : kCorners) {
             const Vec3 p = centre + right * (c[0] * half) + up * (c[1] * half);
             vertex.position[0] = p.x, vertex.position[1] = p.y, vertex.position[2] = p.z;
@@ -141,7 +93,7 @@ void GlEffectPass::AddTrail(const RenderList& list, const TrailBatch& batch) {
         if (length > 1e-6f) side = across / length;
         const float half = std::max(point.width, 0.f) * 0.5f;
         Vertex vertex{};
-        Pack(point.color * tint, vertex.color);
+        vertex.color = ToColor32(point.color * tint);
         for (float s : {-1.f, 1.f}) {
             const Vec3 p = point.position + side * (s * half);
             vertex.position[0] = p.x, vertex.position[1] = p.y, vertex.position[2] = p.z;

@@ -1,3 +1,6 @@
+// Needs: stb_image_write for PNGs, a current context for read-backs. A PNG
+// is written beside its target and moved over it, so a failed write never
+// leaves half a file where a screenshot was.
 #include "engine/render/gl_image.h"
 
 #include <algorithm>

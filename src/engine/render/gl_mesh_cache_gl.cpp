@@ -1,3 +1,6 @@
+// Needs: a current context. Entries are keyed by mesh id with the frame they
+// were last drawn in; Evict frees those no frame has drawn for a while. The
+// batched form is kept for one copy count and made again if that changes.
 #include "engine/render/gl_mesh_cache.h"
 
 #include <algorithm>

@@ -1,9 +1,15 @@
+// Needs: a current context; shaders/prelude.glsl and
+// shaders/fragment_prelude.glsl (embedded at build time) put in front of
+// every body. Compile and link errors throw with the driver's log and the
+// program's name, so a shader fault names the program it broke.
 #include "engine/render/gl_program.h"
 
 #include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/shaders/fragment_prelude.glsl.h"
+#include "engine/render/shaders/prelude.glsl.h"
 
 namespace engine {
 namespace {
@@ -24,24 +30,11 @@ std::string ProgramLog(GLuint program) {
     return text.data();
 }
 
-// Fragments run at highp where the context has it: besides precision, Mesa's
-// software rasteriser runs min/max/clamp several times slower at mediump.
-// SHARED is that same precision in both stages, for uniforms both declare
-// (their precisions must match or the program does not link).
-constexpr const char* kPrelude = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-#define SHARED highp
-#else
-#define SHARED mediump
-#endif
-)";
-constexpr const char* kFragmentPrecision = "precision SHARED float;\n";
-
 GLuint Compile(const std::string& programName, GLenum kind, std::string_view defines,
                std::string_view body) {
-    const std::string source = "#version 100\n" + std::string(defines) + "\n" + kPrelude +
-                               (kind == GL_FRAGMENT_SHADER ? kFragmentPrecision : "") +
-                               std::string(body);
+    const std::string source =
+        "#version 100\n" + std::string(defines) + "\n" + shaders::kPreludeGlsl +
+        (kind == GL_FRAGMENT_SHADER ? shaders::kFragmentPreludeGlsl : "") + std::string(body);
     GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);

@@ -1,3 +1,6 @@
+// Needs: a current context. A colour texture and a depth renderbuffer on one
+// framebuffer object; an incomplete framebuffer (a size the driver refuses)
+// is a programming error and throws.
 #include "engine/render/gl_render_target.h"
 
 #include <cstdio>

@@ -37,7 +37,9 @@
 // pattern sits on the object and turns with it; "_PatternScale" says how
 // many fit across the mesh. Lit like the main colour, without a highlight:
 // the pattern is the finish. Its own program, built when first used. The
-// UI's "Sphere" and "Swatch" pictures draw the same patterns (gl_ui_pass.h).
+// UI's patterned shapes draw the same patterns (shaders/ui_pattern.glsl).
+//
+// The shaders are files in shaders/ (mesh.*, sky.*), embedded at build time.
 //
 // Blend per group: opaque looks write depth; transparent ones blend by alpha
 // without writing depth; "Additive" adds without writing depth. Every look

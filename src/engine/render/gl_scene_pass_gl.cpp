@@ -14,165 +14,13 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_list.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/shaders/mesh.frag.h"
+#include "engine/render/shaders/mesh.vert.h"
+#include "engine/render/shaders/sky.frag.h"
+#include "engine/render/shaders/sky.vert.h"
 
 namespace engine {
 namespace {
-
-// Light and fog are worked out per vertex: a software rasteriser pays for
-// every interpolated value and every per-pixel square root, so a plain look
-// hands its fragments one finished colour. A glossy look adds the highlight
-// per pixel from the interpolated normal and half vector, left unnormalised
-// (they stay within a few percent of unit length over a ball's triangles).
-constexpr const char* kMeshVertex = R"(
-attribute vec3 a_position;
-attribute vec3 a_normal;
-#ifdef INSTANCED
-attribute vec4 a_row0;
-attribute vec4 a_row1;
-attribute vec4 a_row2;
-attribute vec4 a_color;
-#else
-attribute float a_copy;
-uniform vec4 u_rows[MAX_BATCH * 3];
-uniform vec4 u_colors[MAX_BATCH];
-#endif
-uniform mat4 u_viewProjection;
-uniform vec3 u_cameraPosition;
-// x: fog end, y: 1 / (end - start), z: 1 with fog on
-uniform vec3 u_fog;
-// Shared with the fragment stage.
-uniform SHARED vec3 u_toLight;
-uniform SHARED vec3 u_fogColor;
-uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
-uniform vec3 u_emission;
-varying vec4 v_color;
-#ifdef GLOSSY
-varying vec4 v_normal;  // w: fog visibility
-varying vec3 v_half;
-#endif
-#ifdef PATTERN
-uniform vec4 u_patternColor;
-varying vec3 v_local;
-varying vec4 v_accent;
-#endif
-void main() {
-#ifdef INSTANCED
-    vec4 r0 = a_row0; vec4 r1 = a_row1; vec4 r2 = a_row2;
-    vec4 color = a_color;
-#else
-    int i = int(a_copy + 0.5);
-    vec4 r0 = u_rows[i * 3]; vec4 r1 = u_rows[i * 3 + 1]; vec4 r2 = u_rows[i * 3 + 2];
-    vec4 color = u_colors[i];
-#endif
-    vec4 p = vec4(a_position, 1.0);
-    vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
-    // Normals go by the cofactor matrix (the inverse transpose times the
-    // determinant): right under non-uniform scale, and for a parent's scale
-    // over a rotated child; the determinant's sign keeps mirrored objects lit
-    // on their outside.
-    vec3 c0 = vec3(r0.x, r1.x, r2.x);
-    vec3 c1 = vec3(r0.y, r1.y, r2.y);
-    vec3 c2 = vec3(r0.z, r1.z, r2.z);
-    vec3 x12 = cross(c1, c2);
-    vec3 n = mat3(x12, cross(c2, c0), cross(c0, c1)) * a_normal;
-    n = normalize(dot(c0, x12) < 0.0 ? -n : n);
-    vec3 toCamera = u_cameraPosition - world;
-    float d = length(toCamera);
-    float visibility = u_fog.z > 0.5 ? clamp((u_fog.x - d) * u_fog.y, 0.0, 1.0) : 1.0;
-    vec3 rgb = color.rgb;
-#ifdef LIT
-    vec3 lighting = u_ambient + u_lightColor * max(dot(n, u_toLight), 0.0);
-    rgb = rgb * lighting + u_emission;
-#endif
-#ifdef PATTERN
-    // The second colour is lit and fogged like the first; the fragment only
-    // picks between the two.
-    v_local = a_position;
-    v_accent = vec4(mix(u_fogColor, u_patternColor.rgb * lighting + u_emission, visibility),
-                    u_patternColor.a);
-#endif
-#ifdef GLOSSY
-    v_color = vec4(rgb, color.a);
-    v_normal = vec4(n, visibility);
-    v_half = normalize(u_toLight + toCamera / max(d, 0.0001));
-#else
-#ifdef ADDITIVE
-    v_color = vec4(rgb * visibility, color.a);
-#else
-    v_color = vec4(mix(u_fogColor, rgb, visibility), color.a);
-#endif
-#endif
-    gl_Position = u_viewProjection * vec4(world, 1.0);
-}
-)";
-
-constexpr const char* kMeshFragment = R"(
-varying vec4 v_color;
-#ifdef GLOSSY
-uniform SHARED vec3 u_toLight;
-uniform SHARED vec3 u_fogColor;
-uniform vec3 u_highlight;  // the light's colour x glossiness
-varying vec4 v_normal;
-varying vec3 v_half;
-#endif
-#ifdef PATTERN
-// The weight of bands, segments, dots and stripes (one of them is 1).
-uniform vec4 u_pattern;
-// How many fit across a unit of the mesh.
-uniform float u_patternScale;
-varying vec3 v_local;
-varying vec4 v_accent;
-#endif
-void main() {
-#ifdef PATTERN
-    // Bands across the height, segments round the vertical axis, dots where
-    // the surface passes near the corners of a grid of cells, stripes along z.
-    vec3 q = v_local * u_patternScale;
-    float bands = step(0.5, fract(q.y + 0.25));
-    float segments = step(0.5, fract(atan(v_local.x, v_local.z) * 0.1591549 * u_patternScale));
-    vec3 cell = fract(q + 0.5) - 0.5;
-    float dots = step(dot(cell, cell), 0.1);
-    float stripes = step(0.5, fract(q.x + 0.25));
-    float m = dot(u_pattern, vec4(bands, segments, dots, stripes)) * v_accent.a;
-    gl_FragColor = vec4(mix(v_color.rgb, v_accent.rgb, m), v_color.a);
-#elif defined(GLOSSY)
-    float s = max(dot(v_normal.xyz, v_half), 0.0);
-    s *= s; s *= s; s *= s; s *= s; s *= s;  // ^32
-    vec3 rgb = v_color.rgb + u_highlight * (s * step(0.0, dot(v_normal.xyz, u_toLight)));
-    gl_FragColor = vec4(mix(u_fogColor, rgb, v_normal.w), v_color.a);
-#else
-    gl_FragColor = v_color;
-#endif
-}
-)";
-
-// The sky's colour is worked out at the corners of a grid over the screen and
-// interpolated: the gradient is smooth, and pixels pay for nothing but the
-// interpolation. It sits on the far plane and is drawn after the opaque
-// meshes, so the pixels they cover are never shaded twice.
-constexpr const char* kSkyVertex = R"(
-attribute vec2 a_corner;
-uniform vec3 u_right;
-uniform vec3 u_up;
-uniform vec3 u_forward;
-uniform vec3 u_top;
-uniform vec3 u_bottom;
-varying vec3 v_color;
-void main() {
-    vec3 ray = u_forward + u_right * a_corner.x + u_up * a_corner.y;
-    float height = clamp(normalize(ray).y, 0.0, 1.0);
-    v_color = mix(u_bottom, u_top, sqrt(height));
-    gl_Position = vec4(a_corner, 1.0, 1.0);
-}
-)";
-
-constexpr const char* kSkyFragment = R"(
-varying vec3 v_color;
-void main() {
-    gl_FragColor = vec4(v_color, 1.0);
-}
-)";
 
 constexpr const char* kPatternProperty = "_Pattern";
 constexpr const char* kPatternScaleProperty = "_PatternScale";
@@ -196,7 +44,7 @@ GlScenePass::GlScenePass(const GlCaps& caps, bool allowInstancing) : caps_(caps)
     // Four vectors an object, and room for the frame's own uniforms.
     batchSize_ = std::clamp((caps.maxVertexUniformVectors - 16) / 4, 1, 64);
 
-    sky_.Build("Sky", "", kSkyVertex, kSkyFragment, {"a_corner"});
+    sky_.Build("Sky", "", shaders::kSkyVert, shaders::kSkyFrag, {"a_corner"});
     skyTop_ = sky_.Uniform("u_top");
     skyBottom_ = sky_.Uniform("u_bottom");
     skyRight_ = sky_.Uniform("u_right");
@@ -243,10 +91,10 @@ GlScenePass::MeshProgram& GlScenePass::ProgramFor(Look look) {
     const std::string name =
         std::string(kNames[look]) + (instanced_ ? " (instanced)" : " (batched)");
     if (instanced_)
-        p.program.Build(name, defines, kMeshVertex, kMeshFragment,
+        p.program.Build(name, defines, shaders::kMeshVert, shaders::kMeshFrag,
                         {"a_position", "a_normal", "a_row0", "a_row1", "a_row2", "a_color"});
     else
-        p.program.Build(name, defines, kMeshVertex, kMeshFragment,
+        p.program.Build(name, defines, shaders::kMeshVert, shaders::kMeshFrag,
                         {"a_position", "a_normal", "a_copy"});
     p.viewProjection = p.program.Uniform("u_viewProjection");
     p.cameraPosition = p.program.Uniform("u_cameraPosition");

@@ -8,7 +8,10 @@
 // the scaled-down glyphs clean. A font that cannot be read logs one error
 // naming the file and the fix; labels then draw nothing, icons still work.
 //
-// Icons: every GlIconPainter icon at kIconSize pixels.
+// Icons: every registered icon (GlIconPainter::Icons) at kIconSize pixels,
+// as the registry stood when the atlas was baked; iconGeneration() says
+// which state that was, so that a renderer can tell when an icon registered
+// since needs a new atlas.
 //
 // Rows are stored top first (row 0 is texture coordinate v = 0).
 #pragma once
@@ -48,7 +51,8 @@ class GlUiAtlas {
     GlUiAtlas& operator=(const GlUiAtlas&) = delete;
 
     // One atlas per font file for the whole process, shared by every renderer
-    // alive (baking takes a while); made again once none holds it.
+    // alive (baking takes a while); made again once none holds it, or when an
+    // icon was registered after it was baked.
     static std::shared_ptr<const GlUiAtlas> Shared(const std::string& fontPath = {});
 
     // Where the font is looked for: the build's data folder (fonts/), then the
@@ -83,6 +87,8 @@ class GlUiAtlas {
 
     // The icon's square; the fallback square for an unknown name.
     GlAtlasRect Icon(std::string_view name) const;
+    // IconRegistry::Generation() when the icons were painted.
+    uint64_t iconGeneration() const { return iconGeneration_; }
 
   private:
     struct Font;
@@ -93,7 +99,9 @@ class GlUiAtlas {
     std::unique_ptr<Font> font_;
     std::vector<uint32_t> codepoints_;
     std::vector<GlGlyph> glyphs_[kSizeCount];
+    std::vector<std::string> iconNames_;
     std::vector<GlAtlasRect> icons_;
+    uint64_t iconGeneration_ = 0;
     std::vector<uint8_t> coverage_;
     std::vector<std::vector<uint8_t>> mipmaps_;
     int width_ = 0;

@@ -1,5 +1,5 @@
 // Needs: stb_truetype (with stb_rect_pack for a tight packing), the font
-// file, GlIconPainter. Packs the three bakes and the icons into the smallest
+// file, GlIconPainter (the registered icons). Packs the three bakes and the icons into the smallest
 // of a few power-of-two sizes that holds them (power of two for mipmaps on
 // GL ES 2.0 and WebGL 1).
 #include "engine/render/gl_ui_atlas.h"
@@ -52,7 +52,8 @@ std::shared_ptr<const GlUiAtlas> GlUiAtlas::Shared(const std::string& fontPath) 
     const std::string path = fontPath.empty() ? FindFont() : fontPath;
     std::lock_guard lock(mutex);
     std::weak_ptr<const GlUiAtlas>& slot = atlases[path];
-    if (auto atlas = slot.lock()) return atlas;
+    if (auto atlas = slot.lock())
+        if (atlas->iconGeneration() == IconRegistry::Generation()) return atlas;
     auto atlas = std::make_shared<const GlUiAtlas>(path);
     slot = atlas;
     return atlas;
@@ -161,8 +162,11 @@ bool GlUiAtlas::Pack(int width, int height) {
         ok = stbtt_PackFontRanges(&pack, font_->data.data(), 0, ranges, kSizeCount) != 0;
     }
 
-    const auto names = GlIconPainter::Names();
-    std::vector<stbrp_rect> rects(names.size());
+    // The generation first: an icon registered while this bakes makes the
+    // atlas read as out of date, never the other way round.
+    iconGeneration_ = IconRegistry::Generation();
+    const std::vector<IconRegistry::Entry> icons = GlIconPainter::Icons();
+    std::vector<stbrp_rect> rects(icons.size());
     for (size_t i = 0; i < rects.size(); ++i) {
         rects[i] = {};
         rects[i].id = int(i);
@@ -176,9 +180,11 @@ bool GlUiAtlas::Pack(int width, int height) {
     if (!ok) return false;
 
     icons_.clear();
+    iconNames_.clear();
     for (size_t i = 0; i < rects.size(); ++i) {
         const int x = rects[i].x + kPadding, y = rects[i].y + kPadding;
-        GlIconPainter::Paint(names[i], kIconSize,
+        iconNames_.push_back(icons[i].name);
+        GlIconPainter::Paint(icons[i].distance, kIconSize,
                              coverage_.data() + size_t(y) * size_t(width) + size_t(x), width);
         icons_.push_back({float(x) / float(width), float(y) / float(height),
                           float(x + kIconSize) / float(width),
@@ -223,9 +229,8 @@ float GlUiAtlas::Kerning(uint32_t left, uint32_t right) const {
 
 GlAtlasRect GlUiAtlas::Icon(std::string_view name) const {
     if (icons_.empty()) return {};
-    const auto names = GlIconPainter::Names();
-    for (size_t i = 0; i < names.size() && i < icons_.size(); ++i)
-        if (name == names[i]) return icons_[i];
+    for (size_t i = 0; i < iconNames_.size(); ++i)
+        if (name == iconNames_[i]) return icons_[i];
     return icons_.back();
 }
 

@@ -3,24 +3,31 @@
 //
 // Every item becomes quads in one vertex stream; a draw call covers each run
 // of quads that share a program and a clip rectangle, so the UI costs a few
-// draw calls rather than one per widget. Three programs, because a software
-// rasteriser (llvmpipe) runs both sides of every branch and pays for every
-// interpolated value, so each kind of pixel gets only the work it needs:
-//   text   glyphs and icons: coverage from the atlas;
+// draw calls rather than one per widget. The programs differ because a
+// software rasteriser (llvmpipe) runs both sides of every branch and pays for
+// every interpolated value, so each kind of pixel gets only the work it needs:
+//   text   glyphs and icons: coverage from the atlas (shaders/ui_text.*);
 //   plain  rects and rounded rects (the bulk, and the big panels): the colour
 //          and the distances to the four edges, corners rounded from squared
-//          distances;
-//   shape  circle, ring, star, coin, disc and radial fills: the full signed
-//          distance of the sprite's shape, one program per kind.
+//          distances (shaders/ui_plain.*);
+//   shape  every other shape (ui_shape.h), and rects and icons under a radial
+//          fill: one program per shape and fill, put together from
+//          shaders/ui_shape_head.frag, the scene's patterns
+//          (shaders/ui_pattern.glsl) for a patterned shape, the shape's own
+//          ShapeDistance (the engine's in shaders/ui_<shape>.glsl, a game's
+//          registered with its style) and shaders/ui_shape.frag.
 // Edges are anti-aliased over one pixel. A horizontal fill cuts the quad
 // itself (the shape is worked out for the whole box, drawn for the filled
-// part). Round shapes and icons fit the largest centred square of their box,
-// so a non-square box never stretches them. Items turn about their pivot by
-// their rotation; clipped items (scroll views, masks) use the scissor.
+// part). Shapes whose style says `square`, and icons, fit the largest centred
+// square of their box, and round shapes take the shorter half side as their
+// radius, so a non-square box never stretches them. Items turn about their
+// pivot by their rotation; clipped items (scroll views, masks) use the scissor.
 //
 // Colours: an image's sprite colours times the item's colour (whose alpha
-// carries the CanvasGroups'); a coin rings and a disc labels in the sprite's
-// accent colour.
+// carries the CanvasGroups'); a shape may mix in the sprite's accent colour.
+//
+// Icons come from the shared atlas (gl_ui_atlas.h); when an icon is
+// registered after that atlas was baked, the next Draw takes a new one.
 #pragma once
 
 #include <cstdint>
@@ -28,12 +35,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/render/gl_frame_stats.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_quad_indices.h"
 #include "engine/render/gl_text_layout.h"
 #include "engine/render/gl_ui_atlas.h"
 #include "engine/ui/draw_list.h"
+#include "engine/ui/ui_shape.h"
 
 namespace engine {
 
@@ -49,38 +58,24 @@ class GlUiPass {
 
     void Draw(const std::vector<UiDrawItem>& items, int width, int height, GlFrameStats& stats);
 
-    const GlUiAtlas& atlas() const { return *atlas_; }
+    // The shared atlas, taken (and baked, if no one has) on first use.
+    const GlUiAtlas& atlas();
 
   private:
-    enum Kind {
-        kTexture = 0,
-        kRoundedRect,
-        kCircle,
-        kRing,
-        kStar,
-        kCoin,
-        kDisc,
-        kSphere,
-        kSwatch,
-        kKindCount
-    };
-    // Text, plain, then a shape program per kind, without and with a radial fill.
-    enum { kText, kPlain, kFirstShape, kProgramCount = kFirstShape + 2 * kKindCount };
-    static int ShapeProgram(int kind, bool radial) {
-        return kFirstShape + 2 * kind + (radial ? 1 : 0);
-    }
+    // Fixed programs first, then two per shape style (without and with a
+    // radial fill), in the order styles were first met.
+    enum { kText, kPlain, kFirstShape };
     struct Vertex {
         float position[2];
         float geometry[4];  // local x, y (pixels from the box centre), half width, half height
         float uv[2];
-        float
-            params[4];  // kind, parameter, radial fill start angle, signed radial amount (0: none)
-        uint8_t color[4];
-        uint8_t accent[4];
+        float params[4];  // unused, parameter, second parameter or radial start, radial amount
+        Color32 color;
+        Color32 accent;
     };
     struct Quad {
         UiRect box;
-        int kind = kRoundedRect;
+        const UiShapeStyle* style = nullptr;  // null: a glyph
         float parameter = 0.f;
         Vec2 uvMin{0.f}, uvMax{0.f};
         Color color, accent;
@@ -103,22 +98,32 @@ class GlUiPass {
         int width = 0, height = 0;  // the screen size its u_screen holds
         bool failed = false;        // its build threw; logged once, its quads are skipped
     };
+    // The program that draws a quad of `style` (null: a glyph).
+    int ProgramFor(const UiShapeStyle* style, bool radial);
+    // The slot of a shaded style's programs, added when first met.
+    int ShapeSlot(const UiShapeStyle& style);
     // Builds program `index` unless it is built (or failed). False if unusable.
     bool EnsureBuilt(int index);
 
     void AddImage(const UiDrawItem& item, const Image& image);
     void AddText(const UiDrawItem& item, const Text& text);
     void AddQuad(const UiDrawItem& item, const Quad& quad);
+    void UploadAtlas();
 
     GlQuadIndices& quads_;
+    std::string fontPath_;
     std::shared_ptr<const GlUiAtlas> atlas_;
     GlTextLayout layout_;
-    Program programs_[kProgramCount];
+    std::vector<Program> programs_;
+    // The style of each shape slot (programs kFirstShape + 2 * slot, + 1 radial).
+    std::vector<const UiShapeStyle*> shapeStyles_;
     // Frames drawn; after a second of them, one shape program not yet needed
     // is built per frame, so that a shape first seen mid-run costs no build.
     int64_t framesDrawn_ = 0;
-    int nextWarm_ = 0;
+    size_t nextWarm_ = 0;
+    size_t registeredSeen_ = 0;  // UiShapeRegistry::Count() when last looked at
     GLuint texture_ = 0;
+    bool uploaded_ = false;  // texture_ holds atlas_
     GLuint buffer_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Segment> segments_;

@@ -1,6 +1,8 @@
-// Needs: the draw list of the frame, the atlas texture. One pass over the
-// items fills the stream and cuts a segment wherever the program or the clip
-// changes; one upload; one draw per segment.
+// Needs: the draw list of the frame, the atlas texture, the shape styles
+// (ui_shape.h). One pass over the items fills the stream and cuts a segment
+// wherever the program or the clip changes; one upload; one draw per segment.
+// A shape's program is found by its style's address among the slots met so
+// far (a handful), so no name is looked up per item.
 #include "engine/render/gl_ui_pass.h"
 
 #include <algorithm>
@@ -10,207 +12,34 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/shaders/ui_circle.glsl.h"
+#include "engine/render/shaders/ui_pattern.glsl.h"
+#include "engine/render/shaders/ui_plain.frag.h"
+#include "engine/render/shaders/ui_plain.vert.h"
+#include "engine/render/shaders/ui_ring.glsl.h"
+#include "engine/render/shaders/ui_rounded_rect.glsl.h"
+#include "engine/render/shaders/ui_shape.frag.h"
+#include "engine/render/shaders/ui_shape.vert.h"
+#include "engine/render/shaders/ui_shape_head.frag.h"
+#include "engine/render/shaders/ui_star.glsl.h"
+#include "engine/render/shaders/ui_text.frag.h"
+#include "engine/render/shaders/ui_text.vert.h"
+#include "engine/ui/icon_registry.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 namespace engine {
 namespace {
 
-constexpr const char* kTextVertex = R"(
-attribute vec2 a_position;
-attribute vec4 a_geometry;
-attribute vec2 a_uv;
-attribute vec4 a_params;
-attribute vec4 a_color;
-uniform vec2 u_screen;
-varying vec4 v_color;
-varying vec2 v_uv;
-void main() {
-    v_color = a_color;
-    v_uv = a_uv;
-    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
+using namespace builtin_shapes;
 
-constexpr const char* kTextFragment = R"(
-uniform sampler2D u_atlas;
-varying vec4 v_color;
-varying vec2 v_uv;
-void main() {
-    gl_FragColor = vec4(v_color.rgb, v_color.a * texture2D(u_atlas, v_uv).a);
-}
-)";
-
-constexpr const char* kPlainVertex = R"(
-attribute vec2 a_position;
-attribute vec4 a_geometry;
-attribute vec2 a_uv;
-attribute vec4 a_params;
-attribute vec4 a_color;
-uniform vec2 u_screen;
-varying vec4 v_color;
-varying vec4 v_edges;  // distances to the left, right, bottom, top edges
-varying vec2 v_radius;  // r, 1 / 2r
-void main() {
-    v_color = a_color;
-    vec2 p = a_geometry.xy;
-    vec2 h = a_geometry.zw;
-    v_edges = vec4(p.x + h.x, h.x - p.x, p.y + h.y, h.y - p.y);
-    float r = max(a_params.y, 0.001);
-    v_radius = vec2(r, 0.5 / r);
-    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// Corners use (|q|^2 - r^2) / 2r for |q| - r: equal at the edge, no square root.
-constexpr const char* kPlainFragment = R"(
-varying vec4 v_color;
-varying vec4 v_edges;
-varying vec2 v_radius;
-void main() {
-    float r = v_radius.x;
-    float ex = min(v_edges.x, v_edges.y);
-    float ey = min(v_edges.z, v_edges.w);
-    vec2 q = max(vec2(r - ex, r - ey), 0.0);
-    float d = ex < r && ey < r ? (dot(q, q) - r * r) * v_radius.y : -min(ex, ey);
-    gl_FragColor = vec4(v_color.rgb, v_color.a * clamp(0.5 - d, 0.0, 1.0));
-}
-)";
-
-constexpr const char* kShapeVertex = R"(
-attribute vec2 a_position;
-attribute vec4 a_geometry;
-attribute vec2 a_uv;
-attribute vec4 a_params;
-attribute vec4 a_color;
-attribute vec4 a_accent;
-uniform vec2 u_screen;
-varying vec4 v_geometry;
-varying vec4 v_params;
-varying vec4 v_color;
-varying vec4 v_accent;
-varying vec2 v_uv;
-void main() {
-    v_geometry = a_geometry;
-    v_params = a_params;
-    v_color = a_color;
-    v_accent = a_accent;
-    v_uv = a_uv;
-    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// Round edges from squared distances as in the plain program; the star needs
-// its true distance (it is small on screen). Built once per kind (KIND) and
-// with or without a radial fill (RADIAL): every branch costs in a software
-// rasteriser, so each program holds only its own shape.
-constexpr const char* kShapeFragment = R"(
-uniform sampler2D u_atlas;
-varying vec4 v_geometry;
-varying vec4 v_params;
-varying vec4 v_color;
-varying vec4 v_accent;
-varying vec2 v_uv;
-
-// Signed distance to a circle of radius r, from the squared length l2.
-float Round(float l2, float r) { return (l2 - r * r) / (2.0 * r); }
-
-// A five-pointed star of outer radius r, one point up.
-float Star(vec2 p, float r) {
-    const vec2 k1 = vec2(0.809016994, -0.587785252);
-    const vec2 k2 = vec2(-0.809016994, -0.587785252);
-    p.x = abs(p.x);
-    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
-    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
-    p.x = abs(p.x);
-    p.y -= r;
-    vec2 ba = 0.45 * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
-    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
-    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
-}
-
-#if KIND >= 7
-// The scene's patterns (gl_scene_pass_gl.cpp), on a point in mesh units:
-// 1 bands, 2 segments, 3 dots, 4 stripes.
-vec3 Patterned(vec3 base, vec4 accent, vec3 local, float pattern, float scale) {
-    vec3 q = local * scale;
-    vec3 cell = fract(q + 0.5) - 0.5;
-    float m = pattern < 0.5 ? 0.0
-            : pattern < 1.5 ? step(0.5, fract(q.y + 0.25))
-            : pattern < 2.5 ? step(0.5, fract(atan(local.x, local.z) * 0.1591549 * scale))
-            : pattern < 3.5 ? step(dot(cell, cell), 0.1)
-                            : step(0.5, fract(q.x + 0.25));
-    return mix(base, accent.rgb, m * accent.a);
-}
-#endif
-
-void main() {
-    vec2 p = v_geometry.xy;
-    vec2 h = v_geometry.zw;
-    float radius = max(min(h.x, h.y), 0.5);
-    float l2 = dot(p, p);
-    vec4 color = v_color;
-#if KIND == 0
-    float coverage = texture2D(u_atlas, v_uv).a;
-#else
-#if KIND == 1
-    float r = min(v_params.y, radius);
-    vec2 q = max(abs(p) - (h - r), 0.0);
-    float d = q.x > 0.0 && q.y > 0.0 ? Round(dot(q, q), max(r, 0.001))
-                                     : max(abs(p.x) - h.x, abs(p.y) - h.y);
-#elif KIND == 2
-    float d = Round(l2, radius);
-#elif KIND == 3
-    float inner = max(radius * (1.0 - clamp(v_params.y, 0.0, 1.0)), 0.001);
-    float d = max(Round(l2, radius), -Round(l2, inner));
-#elif KIND == 4
-    float d = Star(p, radius);
-#elif KIND == 5
-    float d = Round(l2, radius);
-    float ring = max(Round(l2, 0.81 * radius), -Round(l2, 0.67 * radius));
-    color = mix(color, v_accent, clamp(0.5 - ring, 0.0, 1.0));
-#elif KIND == 6
-    float d = max(Round(l2, radius), -Round(l2, 0.06 * radius));
-    color = mix(color, v_accent, clamp(0.5 - Round(l2, max(v_params.y, 0.01) * radius), 0.0, 1.0));
-#elif KIND == 7
-    // A ball as the run shows one: the point of a unit-diameter sphere under
-    // each pixel, facing the viewer at -z, lit from above, patterned as the
-    // scene's patterned look (v_params.y the pattern, z its scale).
-    float d = Round(l2, radius);
-    vec2 u = p / radius;
-    vec3 n = vec3(u, -sqrt(max(1.0 - dot(u, u), 0.0)));
-    color.rgb = Patterned(color.rgb, v_accent, n * 0.5, v_params.y, v_params.z);
-    float lambert = max(dot(n, vec3(-0.32, 0.71, -0.62)), 0.0);
-    float shine = pow(max(dot(n, vec3(-0.2, 0.45, -0.87)), 0.0), 24.0);
-    color.rgb = color.rgb * (0.55 + 0.6 * lambert) + vec3(0.35 * shine);
-#else
-    // A square of road from above: the mesh's x across, its z up the
-    // picture; the road's pieces are twice as long as the mesh is wide, so a
-    // square of road shows half as much of the mesh's z.
-    vec2 r = vec2(min(0.18 * min(h.x, h.y), radius));
-    vec2 q = max(abs(p) - (h - r), 0.0);
-    float d = q.x > 0.0 && q.y > 0.0 ? Round(dot(q, q), max(r.x, 0.001))
-                                     : max(abs(p.x) - h.x, abs(p.y) - h.y);
-    vec2 m = p / max(h, vec2(0.5)) * 5.0;
-    color.rgb = Patterned(color.rgb, v_accent, vec3(m.x, 0.0, m.y * 0.5), v_params.y, v_params.z);
-#endif
-    float coverage = clamp(0.5 - d, 0.0, 1.0);
-#endif
-#ifdef RADIAL
-    // The share of the turn from the start angle, in the fill's direction.
-    float t = fract(sign(v_params.w) * (atan(p.y, p.x) - v_params.z) / 6.28318531);
-    coverage *= step(t, abs(v_params.w));
-#endif
-    gl_FragColor = vec4(color.rgb, color.a * coverage);
-}
-)";
-
-uint8_t Byte(float v) {
-    return uint8_t(std::lround(Clamp01(v) * 255.f));
-}
-
-void Pack(Color c, uint8_t out[4]) {
-    out[0] = Byte(c.r), out[1] = Byte(c.g), out[2] = Byte(c.b), out[3] = Byte(c.a);
+// The engine's own distance functions; a registered style brings its own.
+const char* EngineGlsl(const UiShapeStyle* style) {
+    if (style == &kRect || style == &kRoundedRect) return shaders::kUiRoundedRectGlsl;
+    if (style == &kCircle) return shaders::kUiCircleGlsl;
+    if (style == &kRing) return shaders::kUiRingGlsl;
+    if (style == &kStar) return shaders::kUiStarGlsl;
+    return nullptr;
 }
 
 // Uploads the atlas as white with coverage as alpha (works in every GL
@@ -244,7 +73,7 @@ UiRect CentredSquare(const UiRect& box) {
 }  // namespace
 
 GlUiPass::GlUiPass(GlQuadIndices& quads, const std::string& fontPath)
-    : quads_(quads), atlas_(GlUiAtlas::Shared(fontPath)) {
+    : quads_(quads), fontPath_(fontPath), programs_(kFirstShape) {
     // Text and plain boxes are on every screen; the shape programs are built
     // when a shape first needs one (a start-up pays only for what the first
     // screen draws) or, once the game has been running a second, one per frame.
@@ -252,34 +81,71 @@ GlUiPass::GlUiPass(GlQuadIndices& quads, const std::string& fontPath)
         throw Error("GlUiPass: the UI's text and box programs cannot be built (see the log)");
 
     glGenTextures(1, &texture_);
+    glGenBuffers(1, &buffer_);
+}
+
+const GlUiAtlas& GlUiPass::atlas() {
+    // Taken when first needed rather than when the pass is made: a game
+    // registers its icons after the window (and this pass) exists but before
+    // its first frame, and the shared atlas is then baked once, with them.
+    if (!atlas_) atlas_ = GlUiAtlas::Shared(fontPath_);
+    return *atlas_;
+}
+
+void GlUiPass::UploadAtlas() {
     glBindTexture(GL_TEXTURE_2D, texture_);
     UploadAtlasWithMipmaps(*atlas_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenBuffers(1, &buffer_);
+}
+
+int GlUiPass::ShapeSlot(const UiShapeStyle& style) {
+    for (size_t i = 0; i < shapeStyles_.size(); ++i)
+        if (shapeStyles_[i] == &style) return int(i);
+    shapeStyles_.push_back(&style);
+    programs_.resize(programs_.size() + 2);
+    return int(shapeStyles_.size() - 1);
+}
+
+int GlUiPass::ProgramFor(const UiShapeStyle* style, bool radial) {
+    if (!style || (style == &kIcon && !radial)) return kText;
+    if (style == &kRect || style == &kRoundedRect) {
+        if (!radial) return kPlain;
+        style = &kRoundedRect;
+    }
+    return kFirstShape + 2 * ShapeSlot(*style) + (radial ? 1 : 0);
 }
 
 bool GlUiPass::EnsureBuilt(int index) {
-    Program& p = programs_[index];
+    Program& p = programs_[size_t(index)];
     if (p.program.built()) return true;
     if (p.failed) return false;
     try {
         if (index == kText) {
-            p.program.Build("UI text", "", kTextVertex, kTextFragment,
+            p.program.Build("UI text", "", shaders::kUiTextVert, shaders::kUiTextFrag,
                             {"a_position", "a_geometry", "a_uv", "a_params", "a_color"});
         } else if (index == kPlain) {
-            p.program.Build("UI plain", "", kPlainVertex, kPlainFragment,
+            p.program.Build("UI plain", "", shaders::kUiPlainVert, shaders::kUiPlainFrag,
                             {"a_position", "a_geometry", "a_uv", "a_params", "a_color"});
         } else {
-            const int kind = (index - kFirstShape) / 2;
+            const UiShapeStyle& style = *shapeStyles_[size_t(index - kFirstShape) / 2];
             const bool radial = (index - kFirstShape) % 2 != 0;
-            const std::string defines = "#define KIND " + std::to_string(kind) + "\n" +
+            const bool atlas = &style == &kIcon;
+            const char* glsl = EngineGlsl(&style);
+            if (!glsl) glsl = style.glsl ? style.glsl : "";
+            if (!atlas && !*glsl)
+                throw Error(std::string("the shape '") + style.name +
+                            "' has no ShapeDistance (give its style GLSL)");
+            const std::string defines = std::string(atlas ? "#define ATLAS 1\n" : "") +
                                         (radial ? "#define RADIAL 1\n" : "");
+            const std::string fragment = std::string(shaders::kUiShapeHeadFrag) +
+                                         (style.patterned ? shaders::kUiPatternGlsl : "") +
+                                         (atlas ? "" : glsl) + shaders::kUiShapeFrag;
             p.program.Build(
-                "UI shape " + std::to_string(kind) + (radial ? " radial" : ""), defines,
-                kShapeVertex, kShapeFragment,
+                std::string("UI shape ") + style.name + (radial ? " radial" : ""), defines,
+                shaders::kUiShapeVert, fragment,
                 {"a_position", "a_geometry", "a_uv", "a_params", "a_color", "a_accent"});
         }
     } catch (const Error& e) {
@@ -306,10 +172,7 @@ void GlUiPass::AddQuad(const UiDrawItem& item, const Quad& q) {
     const float angle = item.rotation * kDeg2Rad;
     const float cosA = std::cos(angle), sinA = std::sin(angle);
     const bool turned = std::abs(item.rotation) > 1e-4f;
-    int program = q.kind == kTexture       ? kText
-                  : q.kind == kRoundedRect ? kPlain
-                                           : ShapeProgram(q.kind, false);
-    if (q.radialAmount != 0.f) program = ShapeProgram(q.kind, true);
+    const int program = ProgramFor(q.style, q.radialAmount != 0.f);
 
     if (segments_.empty() || segments_.back().program != program ||
         segments_.back().clipped != item.clipped ||
@@ -325,9 +188,8 @@ void GlUiPass::AddQuad(const UiDrawItem& item, const Quad& q) {
     const float bottom = -half.y - q.margin, top = half.y + q.margin;
 
     Vertex v{};
-    Pack(q.color, v.color);
-    Pack(q.accent, v.accent);
-    v.params[0] = float(q.kind);
+    v.color = ToColor32(q.color);
+    v.accent = ToColor32(q.accent);
     v.params[1] = q.parameter;
     v.params[2] = q.radialStart;
     v.params[3] = q.radialAmount;
@@ -351,53 +213,26 @@ void GlUiPass::AddQuad(const UiDrawItem& item, const Quad& q) {
 
 void GlUiPass::AddImage(const UiDrawItem& item, const Image& image) {
     const Sprite& sprite = image.sprite;
+    const UiShapeStyle& style = sprite.shape.style();
     Quad q;
     q.color = sprite.color * item.color;
     q.accent = sprite.accentColor * item.color;
     if (q.color.a <= 0.f && q.accent.a <= 0.f) return;
-    q.box = item.rect;
+    q.style = &style;
+    q.box = style.square ? CentredSquare(item.rect) : item.rect;
     q.margin = 1.f;
-    switch (sprite.shape) {
-        case ImageShape::Rect:
-            q.kind = kRoundedRect;
-            break;
-        case ImageShape::RoundedRect:
-            q.kind = kRoundedRect;
-            q.parameter = std::min(std::max(sprite.cornerRadius, 0.f) * item.pixelScale,
-                                   0.5f * std::min(item.rect.width(), item.rect.height()));
-            break;
-        case ImageShape::Circle:
-            q.kind = kCircle;
-            break;
-        case ImageShape::Ring:
-            q.kind = kRing, q.parameter = sprite.thickness;
-            break;
-        case ImageShape::Star:
-            q.kind = kStar;
-            break;
-        case ImageShape::Coin:
-            q.kind = kCoin;
-            break;
-        case ImageShape::Disc:
-            q.kind = kDisc, q.parameter = Clamp01(sprite.thickness);
-            break;
-        case ImageShape::Sphere:
-        case ImageShape::Swatch:
-            q.kind = sprite.shape == ImageShape::Sphere ? kSphere : kSwatch;
-            if (sprite.shape == ImageShape::Sphere) q.box = CentredSquare(item.rect);
-            // Pictures take no radial fill: its start angle carries the scale.
-            q.parameter = float(int(sprite.pattern));
-            q.radialStart = sprite.patternScale;
-            break;
-        case ImageShape::Icon: {
-            q.kind = kTexture;
-            q.box = CentredSquare(item.rect);
-            q.margin = 0.f;
-            const GlAtlasRect r = atlas_->Icon(sprite.iconName);
-            q.uvMin = Vec2(r.u0, r.v1);
-            q.uvMax = Vec2(r.u1, r.v0);
-            break;
-        }
+    if (style.params) {
+        const UiShapeParams params = style.params(sprite, item.pixelScale);
+        q.parameter = params.parameter;
+        q.radialStart = params.second;
+    }
+    if (&style == &kRoundedRect)
+        q.parameter = std::min(q.parameter, 0.5f * std::min(item.rect.width(), item.rect.height()));
+    if (&style == &kIcon) {
+        q.margin = 0.f;
+        const GlAtlasRect r = atlas_->Icon(sprite.iconName);
+        q.uvMin = Vec2(r.u0, r.v1);
+        q.uvMax = Vec2(r.u1, r.v0);
     }
     const float amount = image.fillAmount();
     switch (image.fillMethod) {
@@ -411,6 +246,9 @@ void GlUiPass::AddImage(const UiDrawItem& item, const Image& image) {
                 q.drawnTo = amount;
             break;
         case FillMethod::Radial360: {
+            // A shape that carries a second parameter where the fill's angle
+            // would go is drawn whole.
+            if (!style.radialFill) break;
             if (amount <= 0.f) return;
             if (amount >= 1.f) break;
             float start = -kPi * 0.5f;  // bottom
@@ -438,7 +276,6 @@ void GlUiPass::AddText(const UiDrawItem& item, const Text& text) {
     layout_.Layout(*atlas_, text.Runs(), params, glyphs_);
     for (const GlGlyphQuad& g : glyphs_) {
         Quad q;
-        q.kind = kTexture;
         q.box = {g.min, g.max};
         q.uvMin = g.uvMin;
         q.uvMax = g.uvMax;
@@ -449,6 +286,18 @@ void GlUiPass::AddText(const UiDrawItem& item, const Text& text) {
 
 void GlUiPass::Draw(const std::vector<UiDrawItem>& items, int width, int height,
                     GlFrameStats& stats) {
+    // The first frame, or an icon registered since the atlas was baked: the
+    // atlas of the registry as it stands now (shared: baked once for every
+    // renderer, and usually already, on a worker while the window opened).
+    if (!uploaded_ || atlas_->iconGeneration() != IconRegistry::Generation()) {
+        if (uploaded_)
+            Log::Info(
+                "GlUiPass: icons were registered after the UI atlas was baked; baking it "
+                "again");
+        atlas_ = GlUiAtlas::Shared(fontPath_);
+        UploadAtlas();
+        uploaded_ = true;
+    }
     vertices_.clear();
     segments_.clear();
     for (const UiDrawItem& item : items) {
@@ -460,10 +309,25 @@ void GlUiPass::Draw(const std::vector<UiDrawItem>& items, int width, int height,
             AddText(item, static_cast<const Text&>(*item.graphic));
     }
     if (++framesDrawn_ > 60) {
-        while (nextWarm_ < kProgramCount &&
-               (programs_[nextWarm_].program.built() || programs_[nextWarm_].failed))
+        // Every registered shape gets its slots (a shape registered later
+        // joins the queue), then the first program not built is built. The
+        // plain variants of rects and icons are the fixed programs.
+        if (const size_t count = UiShapeRegistry::Count(); count != registeredSeen_) {
+            for (ImageShape shape : UiShapeRegistry::All()) {
+                ProgramFor(&shape.style(), false);
+                ProgramFor(&shape.style(), true);
+            }
+            registeredSeen_ = count;
+        }
+        auto wanted = [this](size_t i) {
+            if (i < kFirstShape || (i - kFirstShape) % 2 != 0) return true;
+            const UiShapeStyle* style = shapeStyles_[(i - kFirstShape) / 2];
+            return style != &kRoundedRect && style != &kIcon;
+        };
+        while (nextWarm_ < programs_.size() && (programs_[nextWarm_].program.built() ||
+                                                programs_[nextWarm_].failed || !wanted(nextWarm_)))
             ++nextWarm_;
-        if (nextWarm_ < kProgramCount) EnsureBuilt(nextWarm_++);
+        if (nextWarm_ < programs_.size()) EnsureBuilt(int(nextWarm_++));
     }
     for (const Segment& s : segments_) EnsureBuilt(s.program);
     if (vertices_.empty()) return;
@@ -482,7 +346,7 @@ void GlUiPass::Draw(const std::vector<UiDrawItem>& items, int width, int height,
     quads_.Bind();
     for (GLuint a = 0; a < 6; ++a) glEnableVertexAttribArray(a);
     for (const Segment& s : segments_) {
-        Program& p = programs_[s.program];
+        Program& p = programs_[size_t(s.program)];
         if (!p.program.built()) continue;
         p.program.Use();
         // A program keeps its uniforms: the screen size is set when it changes.

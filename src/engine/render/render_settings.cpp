@@ -1,3 +1,6 @@
+// Needs: the world's frame (LateFrame, after the tweens). The derived ambient
+// and horizon colours are kept opaque; marks are a short list looked up by
+// key.
 #include "engine/render/render_settings.h"
 
 #include "engine/core/world.h"

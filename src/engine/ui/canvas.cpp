@@ -1,3 +1,7 @@
+// Needs: the world's Input for the screen size (unless a size was set for
+// this canvas alone). The scale works in the portrait column when the canvas
+// keeps one; Match blends the two fits in log space (so 0.5 is the geometric
+// mean), Expand takes the smaller fit so the whole reference shows.
 #include "engine/ui/canvas.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// Needs: the slider's RectTransform (for drags) and the fill and handle
+// rects it moves. A drag maps the pointer along the slider's axis to 0..1
+// (turned round for the reversed directions); the visuals are anchors set
+// from the normalised value, so they follow any layout.
 #include "engine/ui/slider.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The pattern names data files write (any case).
 #include "engine/ui/sprite.h"
 
 #include <cctype>
@@ -5,10 +6,6 @@
 namespace engine {
 
 namespace {
-constexpr ImageShape kShapes[] = {ImageShape::Rect,  ImageShape::RoundedRect, ImageShape::Circle,
-                                  ImageShape::Ring,  ImageShape::Star,        ImageShape::Coin,
-                                  ImageShape::Disc,  ImageShape::Icon,        ImageShape::Sphere,
-                                  ImageShape::Swatch};
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -19,38 +16,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 }  // namespace
-
-const char* ToString(ImageShape shape) {
-    switch (shape) {
-        case ImageShape::Rect:
-            return "Rect";
-        case ImageShape::RoundedRect:
-            return "RoundedRect";
-        case ImageShape::Circle:
-            return "Circle";
-        case ImageShape::Ring:
-            return "Ring";
-        case ImageShape::Star:
-            return "Star";
-        case ImageShape::Coin:
-            return "Coin";
-        case ImageShape::Disc:
-            return "Disc";
-        case ImageShape::Icon:
-            return "Icon";
-        case ImageShape::Sphere:
-            return "Sphere";
-        case ImageShape::Swatch:
-            return "Swatch";
-    }
-    return "?";
-}
-
-std::optional<ImageShape> ParseImageShape(std::string_view name) {
-    for (ImageShape s : kShapes)
-        if (EqualsIgnoringCase(name, ToString(s))) return s;
-    return std::nullopt;
-}
 
 std::optional<SpritePattern> ParseSpritePattern(std::string_view name) {
     constexpr struct {

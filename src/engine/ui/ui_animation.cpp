@@ -1,3 +1,7 @@
+// Needs: the targets found by path when a clip is added. A clip samples its
+// tracks each frame by linear interpolation between the keyframes around
+// the time (held at the ends); a clip that is not looping samples its end
+// once and stops, so the last pose is exact.
 #include "engine/ui/ui_animation.h"
 
 #include <algorithm>

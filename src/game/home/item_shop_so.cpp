@@ -11,6 +11,7 @@
 #include "engine/core/resources.h"
 #include "engine/math/color.h"
 #include "game/scenes/json_fields.h"
+#include "game/ui/game_shapes.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ bool ItemShopSO::ReadPicture(const nlohmann::json& obj, std::string_view key,
                              "iconName", "pattern", "patternScale"},
                             error))
         return false;
+    GameUi::RegisterShapes();  // the names data may use
     engine::Sprite sprite;
     std::string shape;
     if (!JsonFields::String(j, "shape", place, true, shape, error)) return false;

@@ -27,6 +27,7 @@
 #include "game/scenes/chart.h"
 #include "game/scenes/home_scene.h"
 #include "game/scenes/play_scene.h"
+#include "game/ui/game_shapes.h"
 #include "game/ui/popup_templates.h"
 
 namespace {
@@ -48,6 +49,7 @@ namespace GameBuildList {
 std::vector<std::string> Register(engine::World& world) {
     // Every scene may show a popup (the no-video notice, the rate request).
     VariRivove::UI::PopupTemplates::Register();
+    GameUi::RegisterShapes();
     world.AddSceneToBuild(BootScene::kName, BootScene::Build);
     world.AddSceneToBuild(HomeScene::kName, HomeScene::Build);
     std::vector<std::string> played = RegisterPlayScenes(world);

@@ -14,12 +14,13 @@
 #include "game/run/lose_controller.h"
 #include "game/run/win_controller.h"
 #include "game/scenes/hud_parts.h"
+#include "game/ui/game_shapes.h"
 #include "game/ui/palette.h"
 #include "game/ui/ui_kit.h"
 
-using engine::ImageShape;
 using engine::SceneObject;
 using engine::Vec2;
+using GameUi::ImageShape;
 
 namespace {
 

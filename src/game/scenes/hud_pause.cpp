@@ -11,12 +11,13 @@
 #include "engine/ui/ui_animation.h"
 #include "game/run/pause_controller.h"
 #include "game/scenes/hud_parts.h"
+#include "game/ui/game_shapes.h"
 #include "game/ui/palette.h"
 #include "game/ui/ui_kit.h"
 
-using engine::ImageShape;
 using engine::SceneObject;
 using engine::Vec2;
+using GameUi::ImageShape;
 
 namespace HudParts {
 

@@ -38,12 +38,13 @@
 #include "game/scenes/hud_parts.h"
 #include "game/scenes/run_templates.h"
 #include "game/scenes/template_kit.h"
+#include "game/ui/game_shapes.h"
 #include "game/ui/palette.h"
 #include "game/ui/ui_kit.h"
 
-using engine::ImageShape;
 using engine::SceneObject;
 using engine::Vec2;
+using GameUi::ImageShape;
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ui/frame_show.h"
+#include "game/ui/game_shapes.h"
 #include "game/ui/palette.h"
 #include "game/ui/panel_confirm.h"
 #include "game/ui/popup_pop_in.h"
@@ -29,9 +30,9 @@ namespace VariRivove::UI {
 namespace {
 
 using engine::Color;
-using engine::ImageShape;
 using engine::SceneObject;
 using engine::Vec2;
+using GameUi::ImageShape;
 
 constexpr float kWindowWidth = 860.f;
 constexpr float kCorner = 56.f;

@@ -3,6 +3,7 @@
 // they draw in (a button's picture under its caption), and only the pictures
 // that must take taps are raycast targets.
 #include "game/ui/ui_kit.h"
+#include "game/ui/game_shapes.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
@@ -69,7 +70,7 @@ engine::Sprite UiKit::Icon(std::string name, engine::Color color) {
 }
 
 engine::Sprite UiKit::Coin() {
-    engine::Sprite s = Look(engine::ImageShape::Coin, Palette::kGold);
+    engine::Sprite s = Look(GameUi::ImageShape::Coin, Palette::kGold);
     s.accentColor = Palette::kCoinRim;
     return s;
 }

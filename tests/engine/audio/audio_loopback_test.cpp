@@ -219,10 +219,13 @@ TEST_F(AudioLoopback, ManyOneShotsReuseTheOldestVoices) {
     EXPECT_GT(ToneLevel(w.Render(0.1f), 440), 0.2);
 }
 
-TEST_F(AudioLoopback, EveryEffectPlays) {
-    for (int i = 0; i < Synth::kEffectCount; ++i) {
-        SCOPED_TRACE(Synth::EffectName(i));
-        auto clip = Synth::Effect(i);
+// Short one-shots of every kind the bank makes (struck, plucked, noise) play
+// through and give their voice back.
+TEST_F(AudioLoopback, EveryInstrumentsOneShotPlays) {
+    for (int i = 0; i < int(Synth::DefaultInstruments().size()); ++i) {
+        SCOPED_TRACE(i);
+        auto clip = Synth::RenderNotes({Note{0.f, 0.15f, 64.f, 0.f, 1.f, i}});
+        Synth::Normalise(*clip);
         source.PlayOneShot(clip);
         const auto out = w.Render(clip->length() + 0.05f);
         EXPECT_GT(Rms(out), 0.01);

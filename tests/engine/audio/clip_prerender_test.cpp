@@ -19,6 +19,13 @@ std::string Key(const char* test, int i = 0) {
     return std::string("ClipPrerenderTest/") + test + "/" + std::to_string(i);
 }
 
+// One note on instrument i: clips that take a moment to make, each its own.
+AudioClipPtr NoteClip(int i) {
+    auto clip = Synth::RenderNotes({Note{0.f, 0.3f, 60.f + float(i), 0.f, 1.f, i}});
+    clip->name = "note" + std::to_string(i);
+    return clip;
+}
+
 ClipPrerender::Maker Counting(std::atomic<int>& made, float value) {
     return [&made, value] {
         ++made;
@@ -30,18 +37,18 @@ ClipPrerender::Maker Counting(std::atomic<int>& made, float value) {
 
 TEST(ClipPrerender, AStartedBatchGivesTheSameSamplesAsMakingThemHere) {
     std::vector<ClipPrerender::Job> batch;
-    for (int i = 0; i < Synth::kEffectCount; ++i)
-        batch.push_back({Key("effects", i), [i] { return Synth::Effect(i); }});
+    const int count = int(Synth::DefaultInstruments().size());
+    for (int i = 0; i < count; ++i) batch.push_back({Key("notes", i), [i] { return NoteClip(i); }});
     ClipPrerender::Start(std::move(batch));
-    for (int i = 0; i < Synth::kEffectCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         const AudioClipPtr baked =
-            ClipPrerender::Get(Key("effects", i), [] { return AudioClipPtr(); });
+            ClipPrerender::Get(Key("notes", i), [] { return AudioClipPtr(); });
         ASSERT_NE(baked, nullptr) << i << ": the started render, not the fallback maker";
-        EXPECT_TRUE(ClipPrerender::Ready(Key("effects", i)));
-        const AudioClipPtr fresh = Synth::Effect(i);
+        EXPECT_TRUE(ClipPrerender::Ready(Key("notes", i)));
+        const AudioClipPtr fresh = NoteClip(i);
         EXPECT_EQ(baked->name, fresh->name);
         EXPECT_EQ(baked->samples, fresh->samples) << baked->name;
-        EXPECT_EQ(ClipPrerender::Get(Key("effects", i), [] { return AudioClipPtr(); }), baked)
+        EXPECT_EQ(ClipPrerender::Get(Key("notes", i), [] { return AudioClipPtr(); }), baked)
             << "every caller shares one clip";
     }
 }

@@ -28,54 +28,6 @@ double RisingCrossingsPerSecond(const std::vector<float>& mono, size_t from, siz
     return n * double(rate) / double(to - from);
 }
 
-TEST(AudioSynth, EveryEffectIsAShortAudibleClipInRange) {
-    for (int i = 0; i < Synth::kEffectCount; ++i) {
-        auto clip = Synth::Effect(i);
-        ASSERT_NE(clip, nullptr) << i;
-        SCOPED_TRACE(clip->name);
-        std::string error;
-        EXPECT_TRUE(clip->Validate(error)) << error;
-        EXPECT_EQ(clip->name, Synth::EffectName(i));
-        EXPECT_EQ(clip->sampleRate, Synth::kSampleRate);
-        EXPECT_GT(clip->length(), 0.03f);
-        EXPECT_LT(clip->length(), 1.f);
-        EXPECT_NEAR(clip->Peak(), Synth::kEffectPeak, 1e-4);
-        EXPECT_GT(Rms(AsStereo(clip->samples)), 0.02);
-        // Starts and ends without a click.
-        EXPECT_LT(std::fabs(clip->samples.front()), 0.05f);
-        EXPECT_LT(std::fabs(clip->samples.back()), 0.05f);
-    }
-}
-
-TEST(AudioSynth, EffectsAreDeterministicAndDistinct) {
-    std::vector<AudioClipPtr> clips;
-    for (int i = 0; i < Synth::kEffectCount; ++i) {
-        clips.push_back(Synth::Effect(i));
-        EXPECT_EQ(Synth::Effect(i)->samples, clips.back()->samples) << i;
-    }
-    // No two effects sound alike: their normalised correlation stays low.
-    for (int a = 0; a < Synth::kEffectCount; ++a)
-        for (int b = a + 1; b < Synth::kEffectCount; ++b) {
-            const auto& x = clips[size_t(a)]->samples;
-            const auto& y = clips[size_t(b)]->samples;
-            double xy = 0, xx = 0, yy = 0;
-            for (size_t i = 0; i < std::min(x.size(), y.size()); ++i) {
-                xy += double(x[i]) * y[i];
-                xx += double(x[i]) * x[i];
-                yy += double(y[i]) * y[i];
-            }
-            EXPECT_LT(std::fabs(xy) / std::sqrt(xx * yy + 1e-12), 0.5) << a << " vs " << b;
-        }
-}
-
-TEST(AudioSynth, UnknownEffectsAreRefusedClearly) {
-    LogCapture log;
-    EXPECT_EQ(Synth::Effect(8), nullptr);
-    EXPECT_EQ(Synth::Effect(-1), nullptr);
-    EXPECT_EQ(Synth::EffectName(8), nullptr);
-    EXPECT_TRUE(log.Contains("numbered 0 to 7", LogLevel::Error));
-}
-
 TEST(AudioSynth, ANoteSoundsAtItsPitchForItsLength) {
     Instrument sine{.wave = Waveform::Sine, .envelope = {0.01f, 0.f, 1.f, 0.1f}};
     struct Case {
@@ -217,18 +169,25 @@ TEST(AudioSynth, TheDefaultBankCoversEveryInstrumentItNames) {
     }
 }
 
+// Clips made in code are served by name through the resources, once per
+// world, and a name the factory does not know is an error naming it.
 TEST(AudioSynth, ClipsLoadByNameThroughTheResources) {
     World world;
-    Synth::InstallClipFactory();
+    int made = 0;
+    Resources::SetFactory<AudioClip>([&made](std::string_view name) -> AudioClipPtr {
+        if (name != "a4") return nullptr;
+        ++made;
+        return Synth::RenderNotes({Note{0.f, 0.2f, 69.f, 0.f, 1.f, Synth::kBell}});
+    });
     LogCapture log;
-    auto byNumber = Resources::Load<AudioClip>("effect3");
-    ASSERT_NE(byNumber, nullptr);
-    EXPECT_EQ(byNumber->name, "crash");
-    EXPECT_EQ(Resources::Load<AudioClip>("effect3"), byNumber);  // cached
-    ASSERT_NE(Resources::Load<AudioClip>("coin"), nullptr);
-    EXPECT_EQ(Resources::Load<AudioClip>("coin")->samples, Synth::Effect(1)->samples);
-    EXPECT_EQ(Resources::Load<AudioClip>("effect8"), nullptr);
-    EXPECT_TRUE(log.Contains("effect8", LogLevel::Error));
+    auto clip = Resources::Load<AudioClip>("a4");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(Resources::Load<AudioClip>("a4"), clip);  // cached
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(clip->samples,
+              Synth::RenderNotes({Note{0.f, 0.2f, 69.f, 0.f, 1.f, Synth::kBell}})->samples);
+    EXPECT_EQ(Resources::Load<AudioClip>("b4"), nullptr);
+    EXPECT_TRUE(log.Contains("b4", LogLevel::Error));
 }
 
 }  // namespace

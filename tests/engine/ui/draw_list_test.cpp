@@ -66,7 +66,7 @@ TEST_F(UiDrawList, ItemsCarryClipAlphaRotationAndScale) {
     row.SetColor({1, 1, 1, 0.8f});
     viewport.gameObject().AddComponent<CanvasGroup>().SetAlpha(0.5f);
     SceneObject& disc = Box(canvas.gameObject(), "disc", {0, 0}, {200, 200}).gameObject();
-    disc.AddComponent<Image>().SetShape(ImageShape::Disc);
+    disc.AddComponent<Image>().SetShape(ImageShape::Circle);
     disc.transform().SetLocalEulerAngles({0, 0, 30});
     auto& label =
         Box(canvas.gameObject(), "label", {0, 0}, {200, 50}).gameObject().AddComponent<Text>();

@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/render/material.h"
 #include "game/home/item_shop_so.h"
+#include "game/ui/game_shapes.h"
 
 namespace {
 
@@ -69,8 +70,8 @@ TEST(ShopAssets, EachPictureShowsItsSkinsPatternAndNoTwoSkinsLookAlike) {
             EXPECT_EQ(int(picture.pattern), pattern);
             if (pattern != 0) {
                 EXPECT_FLOAT_EQ(picture.patternScale, m->GetFloat("_PatternScale", 4.f));
-                EXPECT_TRUE(picture.shape == engine::ImageShape::Sphere ||
-                            picture.shape == engine::ImageShape::Swatch);
+                EXPECT_TRUE(picture.shape == GameUi::ImageShape::Sphere ||
+                            picture.shape == GameUi::ImageShape::Swatch);
             }
             // A flat look is a flat disc in the shop.
             if (m->shader() == "Unlit") {

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/home/button_song.h"
+#include "game/ui/game_shapes.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(SongListAssets, TheShippedListHasAtLeastFivePlayableSongsWithTheirOwnMusic)
         // Long enough for a level, and not silent.
         EXPECT_GT(song.song->length(), 45.f);
         EXPECT_GT(song.song->Peak(), 0.1f);
-        EXPECT_EQ(song.discImg.shape, engine::ImageShape::Disc);
+        EXPECT_EQ(song.discImg.shape, GameUi::ImageShape::Disc);
         EXPECT_GE(list[i].lvlColor, 0);
         if (list[i].playTypeBtn == 2) {
             EXPECT_GT(song.priceSong, 0) << "a song sold for coins has a price";

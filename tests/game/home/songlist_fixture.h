@@ -43,6 +43,7 @@
 #include "game/home/button_song.h"
 #include "game/home/game_controller.h"
 #include "game/run/game_manager.h"
+#include "game/ui/game_shapes.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ class SongListHome {
             song->priceSong = design.prices[i];
             song->speedSong = 15 + int(i);
             song->song = SilentClip(song->songName);
-            song->discImg = Picture(engine::ImageShape::Disc, {0.1f * float(i), 0.5f, 0.9f, 1.f});
+            song->discImg = Picture(GameUi::ImageShape::Disc, {0.1f * float(i), 0.5f, 0.9f, 1.f});
             song->id = int(i);
             if (design.scoredSongThree && i == 3) song = ScoredSong();
             songs.push_back(song);
@@ -216,7 +217,7 @@ class SongListHome {
             b.play.iconName = "play";
             b.watchVideo = Picture(engine::ImageShape::Icon, {0.9f, 0.4f, 0.2f, 1.f});
             b.watchVideo.iconName = "video";
-            b.buyBtnSprite = Picture(engine::ImageShape::Coin, {1.f, 0.9f, 0.1f, 1.f});
+            b.buyBtnSprite = Picture(GameUi::ImageShape::Coin, {1.f, 0.9f, 0.1f, 1.f});
             b.nameSong = &Label(row, "Title", {-200, 60});
             b.nameArtist = &Label(row, "Artist", {-200, 20});
             b.highScore = &Label(row, "HighScore", {-200, -20});

@@ -8,8 +8,8 @@
 #include "engine/core/world.h"
 #include "engine/pool/object_pool.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/run/show_renderers_on_enable.h"
 #include "game/scenes/run_templates.h"
-#include "game/scenes/show_renderers_on_enable.h"
 
 namespace {
 

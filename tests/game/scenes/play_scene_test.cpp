@@ -18,6 +18,7 @@
 #include "engine/render/render_settings.h"
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
+#include "game/music/game_effects.h"
 #include "game/run/change_color_plane.h"
 #include "game/run/drag_player.h"
 #include "game/run/game_manager.h"
@@ -41,7 +42,7 @@ TEST(RunServices, AreMadeOnceInTheBootsOrderAndOutliveScenes) {
     // The data store's first-launch step found the run manager in service.
     EXPECT_FALSE(log.Contains("before the GameManager", engine::LogLevel::Error));
     EXPECT_EQ(GameData::MusicData(), 1);
-    ASSERT_EQ(first.sound->listSound.size(), size_t(engine::Synth::kEffectCount));
+    ASSERT_EQ(first.sound->listSound.size(), size_t(music::GameEffects::kCount));
     for (const auto& clip : first.sound->listSound) EXPECT_TRUE(clip && clip->length() > 0.f);
     ASSERT_TRUE(first.sound->music && first.sound->music->clip());
     EXPECT_GT(first.sound->music->clip()->length(), 30.f);

@@ -34,6 +34,7 @@
 #include "game/scenes/game_build_list.h"
 #include "game/scenes/run_services.h"
 #include "game/ui/frame_show.h"
+#include "game/ui/game_shapes.h"
 #include "game/ui/palette.h"
 #include "game/ui/ui_kit.h"
 
@@ -186,7 +187,7 @@ void ExpectPaletteOnly(engine::World& world, const char* screen) {
         ++looked;
         EXPECT_TRUE(InPalette(image->sprite.color))
             << screen << ": " << image->gameObject().name << " is drawn outside the palette";
-        if (image->sprite.shape == engine::ImageShape::Coin) {
+        if (image->sprite.shape == GameUi::ImageShape::Coin) {
             EXPECT_EQ(image->sprite.accentColor, Palette::kCoinRim)
                 << screen << ": " << image->gameObject().name << " wears another coin's rim";
         }

@@ -16,13 +16,14 @@
 #include "game/home/achivement_row.h"
 #include "game/home/game_controller.h"
 #include "game/scenes/home/home_parts.h"
+#include "game/ui/game_shapes.h"
 #include "game/ui/palette.h"
 #include "game/ui/ui_kit.h"
 
-using engine::ImageShape;
 using engine::RectTransform;
 using engine::SceneObject;
 using engine::Vec2;
+using GameUi::ImageShape;
 
 namespace {
 

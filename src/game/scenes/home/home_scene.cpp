@@ -38,13 +38,14 @@
 #include "game/scenes/home/home_parts.h"
 #include "game/scenes/run_services.h"
 #include "game/scenes/run_templates.h"
+#include "game/ui/game_shapes.h"
 #include "game/ui/palette.h"
 #include "game/ui/ui_kit.h"
 
-using engine::ImageShape;
 using engine::RectTransform;
 using engine::SceneObject;
 using engine::Vec2;
+using GameUi::ImageShape;
 using HomeParts::Home;
 
 namespace {

@@ -24,13 +24,14 @@
 #include "game/home/item_shop_so.h"
 #include "game/home/shop_controller.h"
 #include "game/scenes/home/home_parts.h"
+#include "game/ui/game_shapes.h"
 #include "game/ui/palette.h"
 #include "game/ui/ui_kit.h"
 
-using engine::ImageShape;
 using engine::RectTransform;
 using engine::SceneObject;
 using engine::Vec2;
+using GameUi::ImageShape;
 
 namespace {
 

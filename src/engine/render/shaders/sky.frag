@@ -1,0 +1,5 @@
+// The sky: the colour its grid's corners interpolate.
+varying vec3 v_color;
+void main() {
+    gl_FragColor = vec4(v_color, 1.0);
+}

@@ -20,7 +20,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kSettingsFile = "settings/app.json";
-constexpr const char* kBuiltInIdentifier = "com.chromaroll.game";
 constexpr size_t kMaxIdentifier = 155;
 
 // Reverse-domain parts of letters, digits, '_' and '-', joined by dots: the
@@ -37,8 +36,8 @@ bool IsIdentifier(std::string_view id) {
 }  // namespace
 
 // The settings file is read once per world; a broken one is reported once and
-// the built-in identifier is used.
-std::string Device::ReadIdentifier() {
+// the app identity's fallback is used.
+std::string Device::ReadIdentifier(const std::string& fallback) {
     std::string error;
     std::optional<nlohmann::json> json = Resources::ReadJson(kSettingsFile, error);
     std::string id;
@@ -53,15 +52,15 @@ std::string Device::ReadIdentifier() {
             error = where + ": identifier: \"" + id +
                     "\" is not an identifier (parts of letters, digits, '_' or '-' joined by dots)";
         } else {
-            return id.empty() ? kBuiltInIdentifier : id;
+            return id.empty() ? fallback : id;
         }
     }
     Resources::ReportFault("App settings: " + error + " (the built-in settings are used)");
-    return kBuiltInIdentifier;
+    return fallback;
 }
 
 Device::Device(World& world) : WorldService(world), launchBrowser_(!world.options().headless) {
-    identifier_ = ReadIdentifier();
+    identifier_ = ReadIdentifier(world.options().identity.fallbackPackageId);
     vibrations_.reserve(kKeptVibrations);
 }
 

@@ -2,7 +2,7 @@
 //
 // Schema (version 1):
 //   CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID
-//   PRAGMA application_id = 0x43524F4C ("CROL"), PRAGMA user_version = 1
+//   PRAGMA application_id = the app's marker (its identity), PRAGMA user_version = 1
 // A STRICT table's ANY column keeps each value's own storage class, so the row's
 // type needs no column of its own: INTEGER is an int, REAL a float, TEXT a string.
 // SQLite turns a NaN into NULL, so NULL stands for a NaN float. WITHOUT ROWID
@@ -39,13 +39,15 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kCreateSchema =
-    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID;"
-    "PRAGMA application_id = 1129467724;"
-    "PRAGMA user_version = 1;";
-static_assert(SqliteStoreBackend::kApplicationId == 1129467724 &&
-                  SqliteStoreBackend::kSchemaVersion == 1,
-              "kCreateSchema writes the marker as literal text: keep the two in step");
+// A pragma takes no bound parameters, so the marker is written into the text;
+// it is a number the app compiled in, formatted as a decimal, never outside text.
+std::string CreateSchemaSql(int32_t applicationId) {
+    return fmt::format(
+        "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID;"
+        "PRAGMA application_id = {};"
+        "PRAGMA user_version = {};",
+        applicationId, SqliteStoreBackend::kSchemaVersion);
+}
 
 std::string PathText(const std::filesystem::path& path) {
     return path.string();
@@ -94,15 +96,19 @@ void SqliteStoreBackend::StatementFinalizer::operator()(sqlite3_stmt* statement)
     sqlite3_finalize(statement);
 }
 
-SqliteStoreBackend::SqliteStoreBackend(std::filesystem::path file, Mode mode)
-    : file_(std::move(file)), mode_(mode) {}
+SqliteStoreBackend::SqliteStoreBackend(std::filesystem::path file, int32_t applicationId, Mode mode)
+    : file_(std::move(file)), applicationId_(applicationId), mode_(mode) {}
 
 // Statements are finalised (members, in reverse order) before db_ closes; closing
 // the last connection checkpoints the WAL into the file.
 SqliteStoreBackend::~SqliteStoreBackend() = default;
 
 std::unique_ptr<SqliteStoreBackend> SqliteStoreBackend::Open(const std::filesystem::path& file,
+                                                             int32_t applicationId,
                                                              std::vector<StoreRow>& rows) {
+    // Zero is every unmarked database's id: with it a foreign file would pass.
+    if (applicationId == 0)
+        throw Error("SqliteStoreBackend::Open needs the app's nonzero application id");
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) {
@@ -113,7 +119,8 @@ std::unique_ptr<SqliteStoreBackend> SqliteStoreBackend::Open(const std::filesyst
         return nullptr;
     }
     for (int attempt = 0;; ++attempt) {
-        std::unique_ptr<SqliteStoreBackend> backend(new SqliteStoreBackend(file, Mode::ReadWrite));
+        std::unique_ptr<SqliteStoreBackend> backend(
+            new SqliteStoreBackend(file, applicationId, Mode::ReadWrite));
         Outcome outcome = backend->Connect(rows);
         if (outcome.verdict == Verdict::Ready) return backend;
         // The file must be closed before it is renamed, and nothing it held is kept.
@@ -123,7 +130,8 @@ std::unique_ptr<SqliteStoreBackend> SqliteStoreBackend::Open(const std::filesyst
             // Whatever stops the writing (a read-only disk, a file of another
             // user, a lock held elsewhere), the saved progress may still be read.
             for (Mode mode : {Mode::ReadOnly, Mode::Immutable}) {
-                std::unique_ptr<SqliteStoreBackend> reader(new SqliteStoreBackend(file, mode));
+                std::unique_ptr<SqliteStoreBackend> reader(
+                    new SqliteStoreBackend(file, applicationId, mode));
                 Outcome read = reader->Connect(rows);
                 if (read.verdict == Verdict::Ready || read.verdict == Verdict::Empty) {
                     Log::Warning(fmt::format(
@@ -329,7 +337,7 @@ SqliteStoreBackend::Outcome SqliteStoreBackend::ReadMarker() {
             return outcome;
 
     if (applicationId == 0 && version == 0 && objects == 0) return {Verdict::Empty, ""};
-    if (applicationId != kApplicationId)
+    if (applicationId != applicationId_)
         return {Verdict::Foreign,
                 fmt::format("application id {}, {} schema objects", applicationId, objects)};
     if (version != kSchemaVersion)
@@ -343,7 +351,7 @@ SqliteStoreBackend::Outcome SqliteStoreBackend::CreateSchema() {
     // In one transaction, so that a crash leaves either an empty file or a marked
     // save with its table, never a marker without the table.
     char* error = nullptr;
-    std::string sql = std::string("BEGIN;") + kCreateSchema + "COMMIT;";
+    std::string sql = "BEGIN;" + CreateSchemaSql(applicationId_) + "COMMIT;";
     if (sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return {};
     sqlite3_free(error);
     Outcome outcome = Classify(sqlite3_errcode(db_.get()));

@@ -20,6 +20,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "support/test_identity.h"
 
 namespace engine {
 namespace {
@@ -133,6 +134,7 @@ TEST_F(Calendar, TheStoreIsItsOnlyMemory) {
     fs::create_directories(dir);
     WorldOptions options;
     options.saveFile = dir / "save.db";
+    options.identity = test_support::TestIdentity();
     MakeWorld(options);
     ASSERT_EQ(calendar->Claim(), 1);
 

@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "game/core/game_data.h"
+#include "game/game_identity.h"
 #include "game/run/game_manager.h"
 
 namespace {
@@ -114,6 +115,7 @@ TEST(GameDataSave, FiveCoinsReadBackInTheSameFrameAndAfterARestart) {
     std::filesystem::remove_all(dir);
     engine::WorldOptions options;
     options.saveFile = dir / "save.db";
+    options.identity = chroma::GameIdentity();
     {
         engine::World first(options);
         GameData::CoinData(5);

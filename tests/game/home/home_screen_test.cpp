@@ -33,6 +33,7 @@
 #include "engine/ui/text.h"
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
+#include "game/game_identity.h"
 #include "game/home/achivement.h"
 #include "game/home/achivement_manager.h"
 #include "game/home/game_controller.h"
@@ -150,6 +151,7 @@ TEST_F(HomeScreen, ADailyPrizeOf30IsPaidAndSavedAtOnce) {
     const fs::path file = SaveFile();
     engine::WorldOptions options;
     options.saveFile = file;
+    options.identity = chroma::GameIdentity();
     Start({.world = options});
     world->store().SetInt(GameController::kRewardKey, 70);
     GameData::CoinData(5);
@@ -166,7 +168,7 @@ TEST_F(HomeScreen, ADailyPrizeOf30IsPaidAndSavedAtOnce) {
     // On disk before the frame ends, not at the frame's commit.
     EXPECT_EQ(world->store().PendingChanges(), 0u);
     {
-        auto onDisk = engine::Store::OpenFile(file);
+        auto onDisk = engine::Store::OpenFile(file, chroma::GameIdentity());
         EXPECT_EQ(onDisk->GetInt(GameData::kCoinKey), 35);
         EXPECT_EQ(onDisk->GetInt(GameController::kRewardKey), 100);
     }

@@ -32,7 +32,6 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/platform/daily_reward_calendar.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -48,6 +47,7 @@
 #include "game/home/button_shop.h"
 #include "game/home/button_song.h"
 #include "game/home/buy_btn.h"
+#include "game/home/game_calendar.h"
 #include "game/home/game_controller.h"
 #include "game/home/item_shop_so.h"
 #include "game/home/setting_controller.h"
@@ -227,8 +227,8 @@ bool ClashesWithGameKey(const std::string& id) {
         "LastDayPlay",
         "countInDay",
         "firstCheckDay",
-        std::string(engine::DailyRewardCalendar::kLastDateKey),
-        std::string(engine::DailyRewardCalendar::kLastDayKey)};
+        std::string(plugins::DailyRewardCalendar::kLastDateKey),
+        std::string(plugins::DailyRewardCalendar::kLastDayKey)};
     if (kTaken.contains(id)) return true;
     // Prefixed keys: "Star3", "HighScore0", "PlayBtnType2", "ball1", "road4".
     for (const char* prefix : {"Star", "HighScore", "PlayBtnType", "ball", "road"}) {
@@ -320,11 +320,11 @@ SceneObject& BuildDailyReward(engine::Scene& scene) {
     SceneObject& panel = FullPanel(root, "Backdrop", kShade, 1.f);
     SceneObject& window = Window(panel, Vec2(960.f, 1240.f), "Daily Reward");
 
-    engine::DailyRewardCalendar::Display display;
+    plugins::DailyRewardCalendar::Display display;
     display.claimedColor = Rgb(0x1E8C5A);
     display.todayColor = Rgb(0xE0791B);
     display.laterColor = kCardLight;
-    for (int day = 0; day < engine::DailyRewardCalendar::kDays; ++day) {
+    for (int day = 0; day < chroma::GameCalendarConfig().days; ++day) {
         // Four days on the first line, three on the second.
         const int line = day / 4;
         const int column = day % 4;
@@ -359,7 +359,7 @@ SceneObject& BuildDailyReward(engine::Scene& scene) {
                       if (self) self->SetActive(false);
                   });
     close.key = engine::ButtonKey::Cancel;
-    engine::DailyRewardCalendar::Current().BindDisplay(std::move(display));
+    chroma::GameCalendar().BindDisplay(std::move(display));
     return root;
 }
 

@@ -1,8 +1,8 @@
-#include "engine/platform/ad_rewarded_video.h"
+#include "plugins/ads/ad_rewarded_video.h"
 
-#include "engine/platform/ad_network_sdk.h"
+#include "plugins/ads/ad_network_sdk.h"
 
-namespace engine {
+namespace plugins {
 
 std::shared_ptr<AdRewardedVideo> AdRewardedVideo::Create(std::string adUnitId) {
     return std::make_shared<AdRewardedVideo>(AdNetworkSdk::Current(), std::move(adUnitId));
@@ -52,4 +52,4 @@ void AdRewardedVideo::Show() {
     });
 }
 
-}  // namespace engine
+}  // namespace plugins

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-namespace engine {
+namespace plugins {
 
 template <class... Args>
 class AdSdkEvent {
@@ -49,4 +49,4 @@ class AdSdkEvent {
     std::vector<Handler> handlers_;
 };
 
-}  // namespace engine
+}  // namespace plugins

@@ -1,4 +1,4 @@
-#include "engine/platform/ad_sdk_config.h"
+#include "plugins/ads/ad_sdk_config.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "engine/core/json_read.h"
 #include "engine/core/resources.h"
 
-namespace engine {
+namespace plugins {
 namespace {
 
 // Simulated network delays and video lengths: an hour is far beyond any.
@@ -18,7 +18,7 @@ constexpr size_t kMaxPlacements = 32;
 
 bool ReadSeconds(const nlohmann::json& j, std::string_view where, const char* key, float& out,
                  std::string& error) {
-    return JsonRead::Float(j, key, where, false, out, error, 0.f, kMaxSeconds);
+    return engine::JsonRead::Float(j, key, where, false, out, error, 0.f, kMaxSeconds);
 }
 
 }  // namespace
@@ -31,44 +31,48 @@ const AdSdkPlacement* AdSdkConfig::FindPlacement(std::string_view name) const {
 
 std::shared_ptr<AdSdkConfig> AdSdkConfig::FromJson(const nlohmann::json& j, std::string& error) {
     auto c = std::make_shared<AdSdkConfig>();
-    if (!JsonRead::Object(j, "",
-                          {"initializeSeconds", "loadSeconds", "fillRatePercent", "retrySeconds",
-                           "rewardedSeconds", "interstitialSeconds", "failToShow",
-                           "overlaySortOrder", "testIdentifiers", "placements"},
-                          error))
+    if (!engine::JsonRead::Object(
+            j, "",
+            {"initializeSeconds", "loadSeconds", "fillRatePercent", "retrySeconds",
+             "rewardedSeconds", "interstitialSeconds", "failToShow", "overlaySortOrder",
+             "testIdentifiers", "placements"},
+            error))
         return nullptr;
     if (!ReadSeconds(j, "", "initializeSeconds", c->initializeSeconds, error) ||
         !ReadSeconds(j, "", "loadSeconds", c->loadSeconds, error) ||
         !ReadSeconds(j, "", "retrySeconds", c->retrySeconds, error) ||
         !ReadSeconds(j, "", "rewardedSeconds", c->rewardedSeconds, error) ||
         !ReadSeconds(j, "", "interstitialSeconds", c->interstitialSeconds, error) ||
-        !JsonRead::Int(j, "fillRatePercent", "", false, c->fillRatePercent, error, 0, 100) ||
-        !JsonRead::Bool(j, "failToShow", "", false, c->failToShow, error) ||
-        !JsonRead::Int(j, "overlaySortOrder", "", false, c->overlaySortOrder, error, -kMaxSortOrder,
-                       kMaxSortOrder))
+        !engine::JsonRead::Int(j, "fillRatePercent", "", false, c->fillRatePercent, error, 0,
+                               100) ||
+        !engine::JsonRead::Bool(j, "failToShow", "", false, c->failToShow, error) ||
+        !engine::JsonRead::Int(j, "overlaySortOrder", "", false, c->overlaySortOrder, error,
+                               -kMaxSortOrder, kMaxSortOrder))
         return nullptr;
     if (auto it = j.find("testIdentifiers"); it != j.end()) {
         const auto& t = *it;
         const char* where = "testIdentifiers";
-        if (!JsonRead::Object(t, where, {"app", "banner", "interstitial", "rewarded"}, error) ||
-            !JsonRead::String(t, "app", where, false, c->testIdentifiers.app, error, kMaxText) ||
-            !JsonRead::String(t, "banner", where, false, c->testIdentifiers.banner, error,
-                              kMaxText) ||
-            !JsonRead::String(t, "interstitial", where, false, c->testIdentifiers.interstitial,
-                              error, kMaxText) ||
-            !JsonRead::String(t, "rewarded", where, false, c->testIdentifiers.rewarded, error,
-                              kMaxText))
+        if (!engine::JsonRead::Object(t, where, {"app", "banner", "interstitial", "rewarded"},
+                                      error) ||
+            !engine::JsonRead::String(t, "app", where, false, c->testIdentifiers.app, error,
+                                      kMaxText) ||
+            !engine::JsonRead::String(t, "banner", where, false, c->testIdentifiers.banner, error,
+                                      kMaxText) ||
+            !engine::JsonRead::String(t, "interstitial", where, false,
+                                      c->testIdentifiers.interstitial, error, kMaxText) ||
+            !engine::JsonRead::String(t, "rewarded", where, false, c->testIdentifiers.rewarded,
+                                      error, kMaxText))
             return nullptr;
     }
     const nlohmann::json* placements = nullptr;
-    if (!JsonRead::List(j, "placements", "", false, kMaxPlacements, placements, error))
+    if (!engine::JsonRead::List(j, "placements", "", false, kMaxPlacements, placements, error))
         return nullptr;
     for (size_t i = 0; placements && i < placements->size(); ++i) {
         const auto& p = (*placements)[i];
-        const std::string where = JsonRead::Path("placements", i);
+        const std::string where = engine::JsonRead::Path("placements", i);
         AdSdkPlacement placement;
-        if (!JsonRead::Object(p, where, {"name", "videoSeconds"}, error) ||
-            !JsonRead::String(p, "name", where, false, placement.name, error, kMaxText) ||
+        if (!engine::JsonRead::Object(p, where, {"name", "videoSeconds"}, error) ||
+            !engine::JsonRead::String(p, "name", where, false, placement.name, error, kMaxText) ||
             !ReadSeconds(p, where, "videoSeconds", placement.videoSeconds, error))
             return nullptr;
         if (placement.name.empty()) {
@@ -85,8 +89,8 @@ std::shared_ptr<AdSdkConfig> AdSdkConfig::FromJson(const nlohmann::json& j, std:
 }
 
 AdSdkConfig AdSdkConfig::LoadOrDefault(std::string_view name) {
-    if (auto loaded = Resources::Load<AdSdkConfig>(name)) return *loaded;
+    if (auto loaded = engine::Resources::Load<AdSdkConfig>(name)) return *loaded;
     return AdSdkConfig{};
 }
 
-}  // namespace engine
+}  // namespace plugins

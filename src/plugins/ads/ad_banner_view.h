@@ -11,13 +11,16 @@
 #include <string>
 
 #include "engine/core/object.h"
-#include "engine/platform/ad_request.h"
+#include "plugins/ads/ad_request.h"
 
 namespace engine {
-
-class AdNetworkSdk;
 class SceneObject;
 class World;
+}  // namespace engine
+
+namespace plugins {
+
+class AdNetworkSdk;
 
 enum class AdSize { Banner };
 enum class AdPosition { Top, Bottom };
@@ -45,13 +48,13 @@ class AdBannerView final : public std::enable_shared_from_this<AdBannerView> {
     void Appear();
 
     AdNetworkSdk* sdk_;
-    World* world_;
+    engine::World* world_;
     std::string adUnitId_;
     AdSize size_;
     AdPosition position_;
     bool requested_ = false;
     bool destroyed_ = false;
-    Ref<SceneObject> strip_;
+    engine::Ref<engine::SceneObject> strip_;
 };
 
-}  // namespace engine
+}  // namespace plugins

@@ -3,8 +3,8 @@
 // that a load reads the way the network's API reads.
 #pragma once
 
-namespace engine {
+namespace plugins {
 
 struct AdRequest {};
 
-}  // namespace engine
+}  // namespace plugins

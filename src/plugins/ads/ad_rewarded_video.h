@@ -15,10 +15,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/ad_request.h"
-#include "engine/platform/ad_sdk_event.h"
+#include "plugins/ads/ad_request.h"
+#include "plugins/ads/ad_sdk_event.h"
 
-namespace engine {
+namespace plugins {
 
 class AdNetworkSdk;
 
@@ -51,4 +51,4 @@ class AdRewardedVideo final : public std::enable_shared_from_this<AdRewardedVide
     bool requested_ = false;
 };
 
-}  // namespace engine
+}  // namespace plugins

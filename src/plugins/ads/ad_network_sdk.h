@@ -13,15 +13,15 @@
 #include <atomic>
 #include <functional>
 
-#include "engine/platform/ad_sdk_service.h"
+#include "plugins/ads/ad_sdk_service.h"
 
-namespace engine {
+namespace plugins {
 
 class AdNetworkSdk final : public AdSdkService {
   public:
     static constexpr const char* kConfigName = "AdNetworkSdk";
 
-    explicit AdNetworkSdk(World& world) : AdSdkService(world, kConfigName) {}
+    explicit AdNetworkSdk(engine::World& world) : AdSdkService(world, kConfigName) {}
 
     // The current world's network (made on first use).
     static AdNetworkSdk& Current();
@@ -38,4 +38,4 @@ class AdNetworkSdk final : public AdSdkService {
     bool initializing_ = false;
 };
 
-}  // namespace engine
+}  // namespace plugins

@@ -1,22 +1,22 @@
-#include "engine/platform/ad_banner_view.h"
+#include "plugins/ads/ad_banner_view.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/platform/ad_network_sdk.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "plugins/ads/ad_network_sdk.h"
 
-namespace engine {
+namespace plugins {
 namespace {
 // In the canvas's reference units (1080 wide).
-Vec2 SizeOf(AdSize size) {
+engine::Vec2 SizeOf(AdSize size) {
     switch (size) {
         case AdSize::Banner:
             break;
     }
-    return Vec2(960.f, 150.f);
+    return engine::Vec2(960.f, 150.f);
 }
 }  // namespace
 
@@ -29,13 +29,13 @@ std::shared_ptr<AdBannerView> AdBannerView::Create(std::string adUnitId, AdSize 
 AdBannerView::AdBannerView(AdNetworkSdk& sdk, std::string adUnitId, AdSize size,
                            AdPosition position)
     : sdk_(&sdk),
-      world_(&World::Current()),
+      world_(&engine::World::Current()),
       adUnitId_(std::move(adUnitId)),
       size_(size),
       position_(position) {}
 
 AdBannerView::~AdBannerView() {
-    if (SceneObject* strip = strip_.Get()) strip->world().Destroy(*strip);
+    if (engine::SceneObject* strip = strip_.Get()) strip->world().Destroy(*strip);
 }
 
 void AdBannerView::LoadAd(const AdRequest& /*request*/) {
@@ -50,39 +50,39 @@ void AdBannerView::LoadAd(const AdRequest& /*request*/) {
 
 void AdBannerView::Destroy() {
     destroyed_ = true;
-    if (SceneObject* strip = strip_.Get()) strip->world().Destroy(*strip);
+    if (engine::SceneObject* strip = strip_.Get()) strip->world().Destroy(*strip);
     strip_.Reset();
 }
 
 void AdBannerView::Appear() {
     if (destroyed_ || strip_) return;
-    World& world = *world_;
-    SceneObject& root = world.CreateObject("AdBanner");
+    engine::World& world = *world_;
+    engine::SceneObject& root = world.CreateObject("AdBanner");
     world.KeepAcrossScenes(root);
-    auto& canvas = root.AddComponent<Canvas>();
+    auto& canvas = root.AddComponent<engine::Canvas>();
     // Under a video overlay, above the game.
     canvas.sortOrder = sdk_->config().overlaySortOrder - 1;
-    root.AddComponent<RectTransform>();
+    root.AddComponent<engine::RectTransform>();
 
     const float y = position_ == AdPosition::Top ? 1.f : 0.f;
-    SceneObject& strip = root.CreateChild("Strip");
-    auto& rt = strip.AddComponent<RectTransform>();
-    rt.SetAnchors(Vec2(0.5f, y), Vec2(0.5f, y));
-    rt.SetPivot(Vec2(0.5f, y));
+    engine::SceneObject& strip = root.CreateChild("Strip");
+    auto& rt = strip.AddComponent<engine::RectTransform>();
+    rt.SetAnchors(engine::Vec2(0.5f, y), engine::Vec2(0.5f, y));
+    rt.SetPivot(engine::Vec2(0.5f, y));
     rt.SetSizeDelta(SizeOf(size_));
-    rt.SetAnchoredPosition(Vec2(0.f));
+    rt.SetAnchoredPosition(engine::Vec2(0.f));
     // A banner takes the taps that land on it, and only those.
-    strip.AddComponent<Image>().SetColor(Color{0.92f, 0.92f, 0.95f, 1.f});
+    strip.AddComponent<engine::Image>().SetColor(engine::Color{0.92f, 0.92f, 0.95f, 1.f});
 
-    SceneObject& label = strip.CreateChild("Label");
-    auto& lrt = label.AddComponent<RectTransform>();
-    lrt.SetAnchors(Vec2(0.f), Vec2(1.f));
-    lrt.SetSizeDelta(Vec2(0.f));
-    auto& text = label.AddComponent<Text>();
+    engine::SceneObject& label = strip.CreateChild("Label");
+    auto& lrt = label.AddComponent<engine::RectTransform>();
+    lrt.SetAnchors(engine::Vec2(0.f), engine::Vec2(1.f));
+    lrt.SetSizeDelta(engine::Vec2(0.f));
+    auto& text = label.AddComponent<engine::Text>();
     text.text = "Advertisement";
     text.fontSize = 48.f;
-    text.SetColor(Color{0.2f, 0.2f, 0.25f, 1.f});
+    text.SetColor(engine::Color{0.2f, 0.2f, 0.25f, 1.f});
     strip_ = root;
 }
 
-}  // namespace engine
+}  // namespace plugins

@@ -1,18 +1,19 @@
-#include "engine/platform/ad_placement_sdk.h"
+#include "plugins/ads/ad_placement_sdk.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
-namespace engine {
+namespace plugins {
 
 AdPlacementSdk& AdPlacementSdk::Current() {
-    return World::Current().Service<AdPlacementSdk>();
+    return engine::World::Current().Service<AdPlacementSdk>();
 }
 
 void AdPlacementSdk::Initialize(std::string_view gameId) {
     if (initializing_ || IsInitialized()) return;
     if (gameId.empty()) {
-        Log::Error("Placement ad network: Initialize needs the game identifier (it is empty)");
+        engine::Log::Error(
+            "Placement ad network: Initialize needs the game identifier (it is empty)");
         return;
     }
     initializing_ = true;
@@ -64,4 +65,4 @@ void AdPlacementSdk::Show(std::string_view placement, AdShowOptions options) {
     });
 }
 
-}  // namespace engine
+}  // namespace plugins

@@ -22,13 +22,13 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world_service.h"
-#include "engine/platform/ad_sdk_config.h"
-#include "engine/platform/ad_sdk_worker.h"
-#include "engine/platform/ad_video_overlay.h"
+#include "plugins/ads/ad_sdk_config.h"
+#include "plugins/ads/ad_sdk_worker.h"
+#include "plugins/ads/ad_video_overlay.h"
 
-namespace engine {
+namespace plugins {
 
-class AdSdkService : public WorldService {
+class AdSdkService : public engine::WorldService {
   public:
     ~AdSdkService() override;
 
@@ -61,7 +61,7 @@ class AdSdkService : public WorldService {
 
   protected:
     // Reads the configuration asset `configName` (data/ads/<configName>.json).
-    AdSdkService(World& world, std::string_view configName);
+    AdSdkService(engine::World& world, std::string_view configName);
 
   private:
     struct Pending {
@@ -75,9 +75,9 @@ class AdSdkService : public WorldService {
     AdSdkConfig config_;
     std::vector<Pending> pending_;
     uint64_t nextOrder_ = 0;
-    Ref<AdVideoOverlay> showing_;
+    engine::Ref<AdVideoOverlay> showing_;
     bool quit_ = false;
     AdSdkWorker worker_;
 };
 
-}  // namespace engine
+}  // namespace plugins

@@ -1,11 +1,11 @@
-#include "engine/platform/ad_network_sdk.h"
+#include "plugins/ads/ad_network_sdk.h"
 
 #include "engine/core/world.h"
 
-namespace engine {
+namespace plugins {
 
 AdNetworkSdk& AdNetworkSdk::Current() {
-    return World::Current().Service<AdNetworkSdk>();
+    return engine::World::Current().Service<AdNetworkSdk>();
 }
 
 void AdNetworkSdk::Initialize(std::function<void()> onComplete) {
@@ -17,4 +17,4 @@ void AdNetworkSdk::Initialize(std::function<void()> onComplete) {
     });
 }
 
-}  // namespace engine
+}  // namespace plugins

@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/ad_request.h"
-#include "engine/platform/ad_sdk_event.h"
+#include "plugins/ads/ad_request.h"
+#include "plugins/ads/ad_sdk_event.h"
 
-namespace engine {
+namespace plugins {
 
 class AdNetworkSdk;
 
@@ -42,4 +42,4 @@ class AdInterstitial final : public std::enable_shared_from_this<AdInterstitial>
     bool requested_ = false;
 };
 
-}  // namespace engine
+}  // namespace plugins

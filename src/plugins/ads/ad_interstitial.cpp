@@ -1,9 +1,9 @@
-#include "engine/platform/ad_interstitial.h"
+#include "plugins/ads/ad_interstitial.h"
 
 #include "engine/core/log.h"
-#include "engine/platform/ad_network_sdk.h"
+#include "plugins/ads/ad_network_sdk.h"
 
-namespace engine {
+namespace plugins {
 
 std::shared_ptr<AdInterstitial> AdInterstitial::Create(std::string adUnitId) {
     return std::make_shared<AdInterstitial>(AdNetworkSdk::Current(), std::move(adUnitId));
@@ -23,16 +23,17 @@ void AdInterstitial::LoadAd(const AdRequest& /*request*/) {
 
 void AdInterstitial::Show() {
     if (!IsLoaded()) {
-        Log::Warning("Ad network: a full-screen ad was shown before it had loaded");
+        engine::Log::Warning("Ad network: a full-screen ad was shown before it had loaded");
         return;
     }
     if (sdk_->isShowing()) {
-        Log::Warning("Ad network: a full-screen ad cannot be shown while another ad is on screen");
+        engine::Log::Warning(
+            "Ad network: a full-screen ad cannot be shown while another ad is on screen");
         return;
     }
     loaded_.store(false);
     if (sdk_->config().failToShow) {
-        Log::Warning("Ad network: the full-screen ad could not be played");
+        engine::Log::Warning("Ad network: the full-screen ad could not be played");
         return;
     }
     auto self = shared_from_this();
@@ -42,4 +43,4 @@ void AdInterstitial::Show() {
     });
 }
 
-}  // namespace engine
+}  // namespace plugins

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,16 +16,17 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
-#include "engine/platform/daily_reward_calendar.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "plugins/calendar/daily_reward_calendar.h"
 #include "support/test_identity.h"
 
-namespace engine {
+namespace plugins {
 namespace {
 
+using namespace engine;
 namespace fs = std::filesystem;
 using Clock = std::chrono::system_clock;
 
@@ -40,16 +42,28 @@ Clock::time_point LocalTime(int dayOffset, int hour, int minute = 0) {
     return Clock::from_time_t(std::mktime(&tm));
 }
 
+// A week of the shipped rewards, in the words the tests read.
+DailyRewardCalendar::Config Week() {
+    return {.days = 7,
+            .dataFile = "rewards/daily.json",
+            .wording = {.dayLabel = "Day {}",
+                        .claim = "Claim",
+                        .claimed = "Claimed",
+                        .offer = "Day {0}: {1} {2}",
+                        .comeBack = "Come back tomorrow",
+                        .noRewards = "No rewards today"}};
+}
+
 class Calendar : public ::testing::Test {
   protected:
     void SetUp() override { MakeWorld(); }
 
-    void MakeWorld(WorldOptions options = {}) {
+    void MakeWorld(WorldOptions options = {}, const DailyRewardCalendar::Config& config = Week()) {
         calendar = nullptr;
         heard.clear();
         world.reset();
         world = std::make_unique<World>(options);
-        calendar = &DailyRewardCalendar::Current();
+        calendar = &DailyRewardCalendar::Current(config);
         calendar->SetClock([this] { return now; });
         calendar->AddPrizeClaimedListener([this](int32_t day) { heard.push_back(day); });
     }
@@ -262,5 +276,90 @@ TEST_F(Calendar, TheDisplayFollowsTheDays) {
     EXPECT_EQ(calendar->Claim(), 2);
 }
 
+// The game chooses the length, the data and the words: a three-day round
+// of its own file, in its own words, wraps after day 3 and refuses a week.
+TEST_F(Calendar, TheGameSetsTheLengthTheDataAndTheWords) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("chroma-calendar-three-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "bonus");
+    std::ofstream(dir / "bonus" / "three.json")
+        << R"({"days": [{"unit":"gems","reward":1},{"unit":"gems","reward":2},)"
+        << R"({"unit":"gems","reward":5}]})";
+    Resources::SetDataDirectory(dir);
+    const DailyRewardCalendar::Config three{.days = 3,
+                                            .dataFile = "bonus/three.json",
+                                            .wording = {.dayLabel = "Tag {}",
+                                                        .claim = "Nimm",
+                                                        .claimed = "Genommen",
+                                                        .offer = "{2} x{1} (Tag {0})",
+                                                        .comeBack = "Morgen wieder",
+                                                        .noRewards = "Nichts"}};
+    MakeWorld({}, three);
+    // A second set-up in the same world keeps the first.
+    EXPECT_EQ(&DailyRewardCalendar::Current(Week()), calendar);
+    EXPECT_EQ(&DailyRewardCalendar::Current(), calendar);
+    ASSERT_TRUE(calendar->loaded());
+    EXPECT_EQ(calendar->days(), 3);
+    EXPECT_EQ(calendar->GetReward(3)->reward, 5);
+    EXPECT_EQ(calendar->GetReward(4), nullptr);
+
+    SceneObject& panel = world->CreateObject("Calendar");
+    DailyRewardCalendar::Display d;
+    for (int i = 0; i < 3; ++i)
+        d.dayLabels.emplace_back(&panel.CreateChild("Label").AddComponent<Text>());
+    d.claimButton = &panel.CreateChild("Claim").AddComponent<Button>();
+    d.claimLabel = &panel.CreateChild("ClaimLabel").AddComponent<Text>();
+    Text& status = panel.CreateChild("Status").AddComponent<Text>();
+    d.status = &status;
+    calendar->BindDisplay(d);
+    EXPECT_EQ(d.dayLabels[1]->text, "Tag 2");
+    EXPECT_EQ(d.claimLabel->text, "Nimm");
+    EXPECT_EQ(status.text, "gems x1 (Tag 1)");
+
+    for (int day = 0; day < 3; ++day) {
+        At(day);
+        ASSERT_EQ(calendar->Claim(), day + 1);
+    }
+    EXPECT_EQ(d.claimLabel->text, "Genommen");
+    EXPECT_EQ(status.text, "Morgen wieder");
+    At(3);
+    EXPECT_EQ(calendar->CurrentDay(), 1);
+
+    LogCapture log;
+    EXPECT_FALSE(calendar->SetRewards(std::vector<DailyRewardRecord>(7, {"gems", 1})));
+    EXPECT_TRUE(log.Contains("7 days given, the calendar has 3", LogLevel::Error));
+    world->DestroyImmediate(panel);
+    Resources::SetDataDirectory({});
+    fs::remove_all(dir);
+}
+
+TEST(CalendarSetUp, AConfigTheCalendarCannotUseIsRefusedAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(DailyRewardCalendar::Config&)> spoil;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no days", [](auto& c) { c.days = 0; }, "at least one day"},
+        {"no data file", [](auto& c) { c.dataFile.clear(); }, "data file"},
+        {"an unclosed brace", [](auto& c) { c.wording.dayLabel = "Day {"; }, "dayLabel"},
+        {"an argument the offer lacks", [](auto& c) { c.wording.offer = "{0} {3}"; }, "offer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        DailyRewardCalendar::Config config = Week();
+        c.spoil(config);
+        try {
+            DailyRewardCalendar::Current(config);
+            ADD_FAILURE() << "set up with a broken config";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+        // Not set up, so not handed out either.
+        EXPECT_THROW(DailyRewardCalendar::Current(), Error);
+    }
+}
+
 }  // namespace
-}  // namespace engine
+}  // namespace plugins

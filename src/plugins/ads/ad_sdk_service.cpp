@@ -1,15 +1,15 @@
-#include "engine/platform/ad_sdk_service.h"
+#include "plugins/ads/ad_sdk_service.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/world.h"
-#include "engine/platform/ad_video_overlay.h"
+#include "plugins/ads/ad_video_overlay.h"
 
-namespace engine {
+namespace plugins {
 
-AdSdkService::AdSdkService(World& world, std::string_view configName)
+AdSdkService::AdSdkService(engine::World& world, std::string_view configName)
     : WorldService(world), config_(AdSdkConfig::LoadOrDefault(configName)) {}
 
 AdSdkService::~AdSdkService() {
@@ -91,4 +91,4 @@ void AdSdkService::Quit() {
     pending_.clear();
 }
 
-}  // namespace engine
+}  // namespace plugins

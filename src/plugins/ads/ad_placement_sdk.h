@@ -17,16 +17,16 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/ad_sdk_service.h"
-#include "engine/platform/ad_show_options.h"
+#include "plugins/ads/ad_sdk_service.h"
+#include "plugins/ads/ad_show_options.h"
 
-namespace engine {
+namespace plugins {
 
 class AdPlacementSdk final : public AdSdkService {
   public:
     static constexpr const char* kConfigName = "AdPlacementSdk";
 
-    explicit AdPlacementSdk(World& world) : AdSdkService(world, kConfigName) {}
+    explicit AdPlacementSdk(engine::World& world) : AdSdkService(world, kConfigName) {}
 
     // The current world's network (made on first use).
     static AdPlacementSdk& Current();
@@ -53,4 +53,4 @@ class AdPlacementSdk final : public AdSdkService {
     std::set<std::string, std::less<>> ready_;
 };
 
-}  // namespace engine
+}  // namespace plugins

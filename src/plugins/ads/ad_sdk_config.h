@@ -19,7 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace engine {
+namespace plugins {
 
 // The identifiers a network publishes for development builds. They are data
 // like every other identifier: nothing here is a secret.
@@ -68,4 +68,4 @@ struct AdSdkConfig {
     static AdSdkConfig LoadOrDefault(std::string_view name);
 };
 
-}  // namespace engine
+}  // namespace plugins

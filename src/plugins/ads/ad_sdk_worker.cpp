@@ -1,11 +1,11 @@
-#include "engine/platform/ad_sdk_worker.h"
+#include "plugins/ads/ad_sdk_worker.h"
 
 #include <exception>
 #include <string>
 
 #include "engine/core/log.h"
 
-namespace engine {
+namespace plugins {
 
 #if CHROMA_SINGLE_THREAD
 // A build without threads (the browser) raises the networks' events on the
@@ -23,9 +23,9 @@ bool AdSdkWorker::RunAndWait(std::vector<std::function<void()>>& jobs) {
         try {
             if (job) job();
         } catch (const std::exception& e) {
-            Log::Error(std::string("An ad network event handler threw: ") + e.what());
+            engine::Log::Error(std::string("An ad network event handler threw: ") + e.what());
         } catch (...) {
-            Log::Error("An ad network event handler threw");
+            engine::Log::Error("An ad network event handler threw");
         }
     }
     return true;
@@ -80,9 +80,9 @@ void AdSdkWorker::Loop() {
             try {
                 if (job) job();
             } catch (const std::exception& e) {
-                Log::Error(std::string("An ad network event handler threw: ") + e.what());
+                engine::Log::Error(std::string("An ad network event handler threw: ") + e.what());
             } catch (...) {
-                Log::Error("An ad network event handler threw");
+                engine::Log::Error("An ad network event handler threw");
             }
         }
         lock.lock();
@@ -92,4 +92,4 @@ void AdSdkWorker::Loop() {
 }
 #endif
 
-}  // namespace engine
+}  // namespace plugins

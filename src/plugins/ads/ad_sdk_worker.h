@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace engine {
+namespace plugins {
 
 class AdSdkWorker {
   public:
@@ -48,4 +48,4 @@ class AdSdkWorker {
     std::thread::id threadId_;
 };
 
-}  // namespace engine
+}  // namespace plugins

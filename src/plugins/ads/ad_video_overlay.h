@@ -20,10 +20,12 @@
 #include "engine/ui/text.h"
 
 namespace engine {
-
 class World;
+}  // namespace engine
 
-class AdVideoOverlay final : public Behaviour {
+namespace plugins {
+
+class AdVideoOverlay final : public engine::Behaviour {
   public:
     struct Options {
         std::string title;
@@ -33,15 +35,15 @@ class AdVideoOverlay final : public Behaviour {
     };
 
     // Builds the overlay as a root object of `world` that is kept across scenes.
-    static AdVideoOverlay& Open(World& world, Options options);
+    static AdVideoOverlay& Open(engine::World& world, Options options);
 
     // What the close control does: ends the video before its end.
     void Close();
 
     float remainingSeconds() const { return remaining_; }
     bool hasEnded() const { return ended_; }
-    Button* closeButton() const { return close_.Get(); }
-    Text* countdownText() const { return countdown_.Get(); }
+    engine::Button* closeButton() const { return close_.Get(); }
+    engine::Text* countdownText() const { return countdown_.Get(); }
 
   protected:
     void OnFrame() override;
@@ -53,8 +55,8 @@ class AdVideoOverlay final : public Behaviour {
     std::function<void(bool)> onEnded_;
     float remaining_ = 0.f;
     bool ended_ = false;
-    Ref<Button> close_;
-    Ref<Text> countdown_;
+    engine::Ref<engine::Button> close_;
+    engine::Ref<engine::Text> countdown_;
 };
 
-}  // namespace engine
+}  // namespace plugins

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-namespace engine {
+namespace plugins {
 
 enum class AdShowResult {
     Failed,    // nothing was played
@@ -16,4 +16,4 @@ struct AdShowOptions {
     std::function<void(AdShowResult)> resultCallback;
 };
 
-}  // namespace engine
+}  // namespace plugins

@@ -1,16 +1,17 @@
 // The calendar keeps two stored values and derives everything else from them
 // and today's local date:
 //
-//   last claim date L (days since 1970-01-01, local), last claimed day D (1..7)
+//   last claim date L (days since 1970-01-01, local), last claimed day D (1..N)
 //   no claim yet        -> today offers day 1, claimable
 //   today == L          -> today is day D, already claimed
-//   today == L + 1      -> day D + 1 (day 1 after day 7), claimable
+//   today == L + 1      -> day D + 1 (day 1 after day N), claimable
 //   today >  L + 1      -> a day was missed: day 1, claimable
 //   today <  L          -> the clock went back: day D, not claimable
 //
 // Nothing else is stored, so a restart, a second scene or a second display
-// always agree with the store.
-#include "engine/platform/daily_reward_calendar.h"
+// always agree with the store. N, the data file and every word on the display
+// come from the game's Config.
+#include "plugins/calendar/daily_reward_calendar.h"
 
 #include <ctime>
 
@@ -25,7 +26,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
-namespace engine {
+namespace plugins {
 
 namespace {
 
@@ -35,10 +36,6 @@ constexpr int64_t kNoClaim = 0;
 // a balance.
 constexpr int32_t kMaxReward = 1000000;
 constexpr size_t kMaxUnit = 32;
-
-std::string DataPath() {
-    return (Resources::DataDirectory() / DailyRewardCalendar::kDataFile).string();
-}
 
 bool ReadRecord(const nlohmann::json& entry, size_t index, DailyRewardRecord& out,
                 std::string& error) {
@@ -70,8 +67,8 @@ bool ReadRecord(const nlohmann::json& entry, size_t index, DailyRewardRecord& ou
                              ? reward->get<uint64_t>() <= uint64_t(kMaxReward)
                              : reward->get<int64_t>() >= 0;
     if (!inRange) {
-        error = fmt::format("{}.reward is {}, outside 0..{}", where, JsonRead::Quote(*reward),
-                            kMaxReward);
+        error = fmt::format("{}.reward is {}, outside 0..{}", where,
+                            engine::JsonRead::Quote(*reward), kMaxReward);
         return false;
     }
     const int64_t amount = reward->get<int64_t>();
@@ -82,28 +79,75 @@ bool ReadRecord(const nlohmann::json& entry, size_t index, DailyRewardRecord& ou
 
 }  // namespace
 
-DailyRewardCalendar::DailyRewardCalendar(World& world) : WorldService(world) {
-    Load();
+namespace {
+
+// Every wording text is formatted once with stand-in arguments, so a text the
+// game got wrong stops the set-up instead of a frame of the home screen.
+void CheckWording(const DailyRewardCalendar::Wording& w) {
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"dayLabel", &w.dayLabel}, {"claim", &w.claim},       {"claimed", &w.claimed},
+        {"offer", &w.offer},       {"comeBack", &w.comeBack}, {"noRewards", &w.noRewards},
+    };
+    for (const auto& [name, text] : texts) {
+        try {
+            (void)fmt::format(fmt::runtime(*text), 3, 30, "coins");
+        } catch (const fmt::format_error& e) {
+            throw engine::Error(
+                fmt::format("DailyRewardCalendar: the wording's {} \"{}\" is no format ({})", name,
+                            *text, e.what()));
+        }
+    }
+}
+
+}  // namespace
+
+DailyRewardCalendar::DailyRewardCalendar(engine::World& world) : WorldService(world) {}
+
+DailyRewardCalendar& DailyRewardCalendar::Current(const Config& config) {
+    DailyRewardCalendar& calendar = engine::World::Current().Service<DailyRewardCalendar>();
+    if (!calendar.setUp_) calendar.SetUp(config);
+    return calendar;
 }
 
 DailyRewardCalendar& DailyRewardCalendar::Current() {
-    return World::Current().Service<DailyRewardCalendar>();
+    DailyRewardCalendar* calendar = engine::World::Current().FindService<DailyRewardCalendar>();
+    if (!calendar || !calendar->setUp_)
+        throw engine::Error(
+            "DailyRewardCalendar::Current(): the calendar is not set up in this world; the game "
+            "sets it up with Current(config) first");
+    return *calendar;
+}
+
+void DailyRewardCalendar::SetUp(Config config) {
+    if (config.days < 1 || config.dataFile.empty())
+        throw engine::Error(fmt::format(
+            "DailyRewardCalendar: a config needs at least one day and a data file (got {} "
+            "days, data file \"{}\")",
+            config.days, config.dataFile));
+    CheckWording(config.wording);
+    config_ = std::move(config);
+    setUp_ = true;
+    Load();
+}
+
+std::string DailyRewardCalendar::DataPath() const {
+    return (engine::Resources::DataDirectory() / config_.dataFile).string();
 }
 
 void DailyRewardCalendar::Load() {
     std::string error;
-    std::optional<nlohmann::json> json = Resources::ReadJson(kDataFile, error);
+    std::optional<nlohmann::json> json = engine::Resources::ReadJson(config_.dataFile, error);
     std::vector<DailyRewardRecord> read;
     if (json) {
-        auto days = json->is_object() ? json->find("days") : json->end();
-        if (!json->is_object() || days == json->end() || !days->is_array()) {
+        auto list = json->is_object() ? json->find("days") : json->end();
+        if (!json->is_object() || list == json->end() || !list->is_array()) {
             error = "expected an object with an array \"days\"";
         } else {
-            if (days->size() > size_t(kDays))
-                error = fmt::format("{} days given, the calendar has {}", days->size(), kDays);
-            for (size_t i = 0; i < days->size() && error.empty(); ++i) {
+            if (list->size() > size_t(days()))
+                error = fmt::format("{} days given, the calendar has {}", list->size(), days());
+            for (size_t i = 0; i < list->size() && error.empty(); ++i) {
                 DailyRewardRecord record;
-                if (ReadRecord((*days)[i], i, record, error)) read.push_back(std::move(record));
+                if (ReadRecord((*list)[i], i, record, error)) read.push_back(std::move(record));
             }
         }
     }
@@ -116,14 +160,14 @@ void DailyRewardCalendar::Load() {
     }
     rewards_.clear();
     loaded_ = false;
-    Resources::ReportFault(fmt::format(
+    engine::Resources::ReportFault(fmt::format(
         "Daily rewards {} cannot be used ({}); the calendar offers nothing", DataPath(), error));
 }
 
 std::optional<std::vector<DailyRewardRecord>> DailyRewardCalendar::Validate(
-    std::vector<DailyRewardRecord> rewards, std::string& error) {
-    if (rewards.size() != size_t(kDays)) {
-        error = fmt::format("{} days given, the calendar has {}", rewards.size(), kDays);
+    std::vector<DailyRewardRecord> rewards, std::string& error) const {
+    if (rewards.size() != size_t(days())) {
+        error = fmt::format("{} days given, the calendar has {}", rewards.size(), days());
         return std::nullopt;
     }
     for (size_t i = 0; i < rewards.size(); ++i) {
@@ -148,7 +192,7 @@ bool DailyRewardCalendar::SetRewards(std::vector<DailyRewardRecord> rewards) {
     std::string error;
     auto valid = Validate(std::move(rewards), error);
     if (!valid) {
-        Log::Error("Daily rewards refused: " + error + "; the calendar keeps its rewards");
+        engine::Log::Error("Daily rewards refused: " + error + "; the calendar keeps its rewards");
         return false;
     }
     rewards_ = std::move(*valid);
@@ -189,17 +233,17 @@ int64_t DailyRewardCalendar::LocalDayNumber(std::chrono::system_clock::time_poin
 
 int DailyRewardCalendar::LastDay() const {
     const int day = world().store().GetInt(kLastDayKey, 0);
-    return day >= 1 && day <= kDays ? day : 0;
+    return day >= 1 && day <= days() ? day : 0;
 }
 
 int DailyRewardCalendar::CurrentDay() const {
-    const Store& store = world().store();
+    const engine::Store& store = world().store();
     const int64_t last = store.GetInt(kLastDateKey, int(kNoClaim));
     const int lastDay = LastDay();
     if (last == kNoClaim || lastDay == 0) return 1;
     const int64_t today = Today();
     if (today <= last) return lastDay;
-    if (today == last + 1) return lastDay == kDays ? 1 : lastDay + 1;
+    if (today == last + 1) return lastDay == days() ? 1 : lastDay + 1;
     return 1;
 }
 
@@ -213,12 +257,12 @@ bool DailyRewardCalendar::CanClaim() const {
 int DailyRewardCalendar::Claim() {
     if (!CanClaim()) {
         if (!loaded_)
-            Log::Warning("Daily reward not claimed: the calendar has no rewards (" + DataPath() +
-                         ")");
+            engine::Log::Warning("Daily reward not claimed: the calendar has no rewards (" +
+                                 DataPath() + ")");
         return 0;
     }
     const int day = CurrentDay();
-    Store& store = world().store();
+    engine::Store& store = world().store();
     store.SetInt(kLastDateKey, int(Today()));
     store.SetInt(kLastDayKey, day);
     // A listener may add or remove listeners; they count from the next claim.
@@ -243,7 +287,7 @@ void DailyRewardCalendar::RemovePrizeClaimedListener(int id) {
 
 void DailyRewardCalendar::BindDisplay(Display display) {
     display_ = std::move(display);
-    if (Button* button = display_->claimButton.Get()) {
+    if (engine::Button* button = display_->claimButton.Get()) {
         button->onClick.RemoveAllListeners();
         // The calendar is a world service and outlives the button.
         button->onClick.AddListener([this] { Claim(); });
@@ -257,16 +301,18 @@ void DailyRewardCalendar::RefreshDisplay() {
     const Display& d = *display_;
     const int today = CurrentDay();
     const bool claimable = CanClaim();
-    for (int day = 1; day <= kDays; ++day) {
+    const Wording& words = config_.wording;
+    for (int day = 1; day <= days(); ++day) {
         const size_t i = size_t(day - 1);
         const DailyRewardRecord* record = GetReward(day);
         if (i < d.dayLabels.size())
-            if (Text* label = d.dayLabels[i].Get()) label->text = fmt::format("Day {}", day);
+            if (engine::Text* label = d.dayLabels[i].Get())
+                label->text = fmt::format(fmt::runtime(words.dayLabel), day);
         if (i < d.amounts.size())
-            if (Text* amount = d.amounts[i].Get())
+            if (engine::Text* amount = d.amounts[i].Get())
                 amount->text = record ? fmt::format("{}", record->reward) : "-";
         if (i < d.cells.size())
-            if (Image* cell = d.cells[i].Get()) {
+            if (engine::Image* cell = d.cells[i].Get()) {
                 // Days before today in this week were claimed on their days.
                 const bool claimed = day < today || (day == today && !claimable);
                 cell->SetColor(claimed        ? d.claimedColor
@@ -274,16 +320,18 @@ void DailyRewardCalendar::RefreshDisplay() {
                                               : d.laterColor);
             }
     }
-    if (Button* button = d.claimButton.Get()) button->interactable = claimable;
-    if (Text* label = d.claimLabel.Get()) label->text = claimable ? "Claim" : "Claimed";
-    if (Text* status = d.status.Get()) {
+    if (engine::Button* button = d.claimButton.Get()) button->interactable = claimable;
+    if (engine::Text* label = d.claimLabel.Get())
+        label->text = claimable ? words.claim : words.claimed;
+    if (engine::Text* status = d.status.Get()) {
         const DailyRewardRecord* record = GetReward(today);
         if (!loaded_)
-            status->text = "No rewards today";
+            status->text = words.noRewards;
         else if (claimable)
-            status->text = fmt::format("Day {}: {} {}", today, record->reward, record->unit);
+            status->text =
+                fmt::format(fmt::runtime(words.offer), today, record->reward, record->unit);
         else
-            status->text = "Come back tomorrow";
+            status->text = words.comeBack;
     }
 }
 
@@ -298,4 +346,4 @@ void DailyRewardCalendar::BeginFrame() {
     if (Today() != displayedToday_) RefreshDisplay();
 }
 
-}  // namespace engine
+}  // namespace plugins

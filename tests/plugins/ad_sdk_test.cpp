@@ -12,32 +12,27 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/platform/ad_banner_view.h"
-#include "engine/platform/ad_interstitial.h"
-#include "engine/platform/ad_network_sdk.h"
-#include "engine/platform/ad_placement_sdk.h"
-#include "engine/platform/ad_rewarded_video.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "plugins/ads/ad_banner_view.h"
+#include "plugins/ads/ad_interstitial.h"
+#include "plugins/ads/ad_network_sdk.h"
+#include "plugins/ads/ad_placement_sdk.h"
+#include "plugins/ads/ad_rewarded_video.h"
+#include "support/ad_network_builder.h"
 
-namespace engine {
+namespace plugins {
 namespace {
 
-AdSdkConfig FastConfig() {
-    AdSdkConfig c;
-    c.initializeSeconds = 0.1f;
-    c.loadSeconds = 0.5f;
-    c.fillRatePercent = 100;
-    c.retrySeconds = 1.f;
-    c.rewardedSeconds = 2.f;
-    c.interstitialSeconds = 1.f;
-    c.testIdentifiers = {"t-app", "t-banner", "t-full", "t-rewarded"};
-    c.placements = {{"video", 1.f}, {"rewardedVideo", 2.f}};
-    return c;
-}
+using namespace engine;
+
+// Every network here is the tests' quick one (loads answered in 0.5 s,
+// videos of 2 s rewarded and 1 s full-screen, every request filled) unless a
+// test changes it.
+using test_support::AdNetworkBuilder;
 
 // What a network raised, and on which thread (handlers run on its worker).
 class EventRecord {
@@ -150,7 +145,7 @@ TEST(AdSdkConfig, BadValuesAreRefusedNamingTheField) {
 
 class AdSdkNetwork : public ::testing::Test {
   protected:
-    void SetUp() override { sdk().SetConfig(FastConfig()); }
+    void SetUp() override { sdk().SetConfig(AdNetworkBuilder().Build()); }
     AdNetworkSdk& sdk() { return world.Service<AdNetworkSdk>(); }
     std::shared_ptr<AdRewardedVideo> LoadedVideo() {
         auto ad = AdRewardedVideo::Create("unit");
@@ -187,9 +182,7 @@ TEST_F(AdSdkNetwork, FillRateDecidesAndTheSeedRepeatsIt) {
         const char* outcome;
     };
     for (Case c : {Case{0, "failedToLoad:No fill"}, Case{100, "loaded"}}) {
-        auto config = FastConfig();
-        config.fillRatePercent = c.fill;
-        sdk().SetConfig(config);
+        sdk().SetConfig(AdNetworkBuilder().Fill(c.fill).Build());
         EventRecord r;
         auto ad = AdRewardedVideo::Create("unit");
         ad->OnAdLoaded.Add(r.Note("loaded"));
@@ -203,9 +196,7 @@ TEST_F(AdSdkNetwork, FillRateDecidesAndTheSeedRepeatsIt) {
         WorldOptions options;
         options.seed = seed;
         World w(options);
-        auto config = FastConfig();
-        config.fillRatePercent = 50;
-        w.Service<AdNetworkSdk>().SetConfig(config);
+        w.Service<AdNetworkSdk>().SetConfig(AdNetworkBuilder().Fill(50).Build());
         std::vector<std::shared_ptr<AdRewardedVideo>> ads;
         for (int i = 0; i < 16; ++i) {
             ads.push_back(AdRewardedVideo::Create("unit"));
@@ -266,9 +257,7 @@ TEST_F(AdSdkNetwork, ShowsThatCannotPlayReportWhy) {
         {"failure mode", true, true, "failedToShow:The ad could not be played"},
     };
     for (const auto& c : cases) {
-        auto config = FastConfig();
-        config.failToShow = c.failMode;
-        sdk().SetConfig(config);
+        sdk().SetConfig(AdNetworkBuilder().FailToShow(c.failMode).Build());
         EventRecord r;
         auto ad = AdRewardedVideo::Create("unit");
         ad->OnAdFailedToShow.Add(r.Note("failedToShow"));
@@ -387,7 +376,7 @@ TEST(AdSdkWorker, QuitJoinsTheWorkerAndDropsWhatIsPending) {
     {
         World world;
         auto& sdk = world.Service<AdNetworkSdk>();
-        sdk.SetConfig(FastConfig());
+        sdk.SetConfig(AdNetworkBuilder().Build());
         world.Service<AdPlacementSdk>();
         EXPECT_EQ(ThreadCount(), before + 2);
         auto ad = AdRewardedVideo::Create("unit");
@@ -405,7 +394,7 @@ TEST(AdSdkWorker, QuitJoinsTheWorkerAndDropsWhatIsPending) {
 
 class AdSdkPlacement : public ::testing::Test {
   protected:
-    void SetUp() override { sdk().SetConfig(FastConfig()); }
+    void SetUp() override { sdk().SetConfig(AdNetworkBuilder().Build()); }
     AdPlacementSdk& sdk() { return world.Service<AdPlacementSdk>(); }
     AdShowOptions Options() { return AdShowOptions{record.Note("result")}; }
 
@@ -446,7 +435,7 @@ TEST_F(AdSdkPlacement, ShowReportsHowItEndedFromTheWorker) {
          {Case{"watched", true, "result:Finished"}, Case{"closed", false, "result:Skipped"}}) {
         World w;
         auto& s = w.Service<AdPlacementSdk>();
-        s.SetConfig(FastConfig());
+        s.SetConfig(AdNetworkBuilder().Build());
         s.Initialize("game");
         w.RunFor(0.7f);
         EventRecord r;
@@ -474,9 +463,7 @@ TEST_F(AdSdkPlacement, ShowsThatCannotPlayFail) {
     sdk().Initialize("game");
     world.RunFor(0.7f);
     sdk().Show("nowhere", Options());  // not a placement of the dashboard
-    auto config = FastConfig();
-    config.failToShow = true;
-    sdk().SetConfig(config);
+    sdk().SetConfig(AdNetworkBuilder().FailToShow().Build());
     sdk().Show("video", Options());
     EXPECT_FALSE(sdk().isShowing());
     world.Step();
@@ -484,14 +471,11 @@ TEST_F(AdSdkPlacement, ShowsThatCannotPlayFail) {
 }
 
 TEST_F(AdSdkPlacement, NoFillAsksAgainLater) {
-    auto config = FastConfig();
-    config.fillRatePercent = 0;
-    sdk().SetConfig(config);
+    sdk().SetConfig(AdNetworkBuilder().Fill(0).Build());
     sdk().Initialize("game");
     world.RunFor(0.7f);
     EXPECT_FALSE(sdk().IsReady("video"));
-    config.fillRatePercent = 100;
-    sdk().SetConfig(config);
+    sdk().SetConfig(AdNetworkBuilder().Fill(100).Build());
     world.RunFor(1.f);  // the retry is asked for (and draws again)
     EXPECT_FALSE(sdk().IsReady("video"));
     world.RunFor(0.6f);  // and answered
@@ -499,4 +483,4 @@ TEST_F(AdSdkPlacement, NoFillAsksAgainLater) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace plugins

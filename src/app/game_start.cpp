@@ -1,3 +1,6 @@
+// Start-up steps every way of running the app shares. The world gets the
+// game's identity here and nowhere else, so the desktop, the page and the
+// tests that drive the app open the same saves in the same folder.
 #include "game_start.h"
 
 #include "auto_player.h"

@@ -1,5 +1,7 @@
-// The simulated ad networks: they answer late, from their own thread, fill
-// by the seeded random source, and put a tap-blocking video on screen.
+// The simulated ad networks' configuration and the first network (rewarded
+// videos, full-screen ads, banners): they answer late, from their own thread,
+// fill by the seeded random source, and put a tap-blocking video on screen.
+// The placement network is ad_placement_sdk_test.cpp.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "ad_event_record.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
@@ -32,49 +35,9 @@ using namespace engine;
 // Every network here is the tests' quick one (loads answered in 0.5 s,
 // videos of 2 s rewarded and 1 s full-screen, every request filled) unless a
 // test changes it.
+using ad_test::EventRecord;
+using ad_test::Names;
 using test_support::AdNetworkBuilder;
-
-// What a network raised, and on which thread (handlers run on its worker).
-class EventRecord {
-  public:
-    auto Note(std::string name) {
-        return [this, name](auto&&... args) {
-            std::string text = name;
-            ((text += ":" + Describe(args)), ...);
-            std::lock_guard lock(mutex_);
-            names_.push_back(text);
-            threads_.push_back(std::this_thread::get_id());
-        };
-    }
-    std::vector<std::string> names() const {
-        std::lock_guard lock(mutex_);
-        return names_;
-    }
-    std::vector<std::thread::id> threads() const {
-        std::lock_guard lock(mutex_);
-        return threads_;
-    }
-
-  private:
-    static std::string Describe(const std::string& s) { return s; }
-    static std::string Describe(AdShowResult r) {
-        switch (r) {
-            case AdShowResult::Failed:
-                return "Failed";
-            case AdShowResult::Skipped:
-                return "Skipped";
-            case AdShowResult::Finished:
-                return "Finished";
-        }
-        return "?";
-    }
-
-    mutable std::mutex mutex_;
-    std::vector<std::string> names_;
-    std::vector<std::thread::id> threads_;
-};
-
-using Names = std::vector<std::string>;
 
 void Subscribe(AdRewardedVideo& ad, EventRecord& record) {
     ad.OnAdLoaded.Add(record.Note("loaded"));
@@ -388,98 +351,6 @@ TEST(AdSdkWorker, QuitJoinsTheWorkerAndDropsWhatIsPending) {
     }
     EXPECT_TRUE(record.names().empty());
     EXPECT_EQ(ThreadCount(), before);
-}
-
-// --- the placement network ------------------------------------------------------------
-
-class AdSdkPlacement : public ::testing::Test {
-  protected:
-    void SetUp() override { sdk().SetConfig(AdNetworkBuilder().Build()); }
-    AdPlacementSdk& sdk() { return world.Service<AdPlacementSdk>(); }
-    AdShowOptions Options() { return AdShowOptions{record.Note("result")}; }
-
-    EventRecord record;
-    World world;
-};
-
-TEST_F(AdSdkPlacement, PlacementsBecomeReadyAfterInitializeAndLoad) {
-    EXPECT_FALSE(sdk().IsInitialized());
-    sdk().Initialize("game");
-    world.RunFor(0.15f);
-    EXPECT_TRUE(sdk().IsInitialized());
-    EXPECT_FALSE(sdk().IsReady("rewardedVideo"));
-    world.RunFor(0.5f);
-    EXPECT_TRUE(sdk().IsReady("rewardedVideo"));
-    EXPECT_TRUE(sdk().IsReady("video"));
-    EXPECT_FALSE(sdk().IsReady("unknown"));
-}
-
-TEST_F(AdSdkPlacement, EmptyGameIdIsRefused) {
-    LogCapture log;
-    sdk().Initialize("");
-    world.RunFor(1.f);
-    EXPECT_FALSE(sdk().IsInitialized());
-    EXPECT_TRUE(log.Contains("game identifier", LogLevel::Error));
-    sdk().Initialize("game");
-    world.RunFor(1.f);
-    EXPECT_TRUE(sdk().IsReady("video"));
-}
-
-TEST_F(AdSdkPlacement, ShowReportsHowItEndedFromTheWorker) {
-    struct Case {
-        const char* name;
-        bool watch;
-        const char* result;
-    };
-    for (Case c :
-         {Case{"watched", true, "result:Finished"}, Case{"closed", false, "result:Skipped"}}) {
-        World w;
-        auto& s = w.Service<AdPlacementSdk>();
-        s.SetConfig(AdNetworkBuilder().Build());
-        s.Initialize("game");
-        w.RunFor(0.7f);
-        EventRecord r;
-        s.Show("rewardedVideo", AdShowOptions{r.Note("result")});
-        EXPECT_TRUE(s.isShowing()) << c.name;
-        EXPECT_FALSE(s.IsReady("rewardedVideo")) << c.name;
-        if (c.watch) {
-            w.RunFor(2.1f);
-        } else {
-            s.showing()->Close();
-            w.Step();
-        }
-        EXPECT_EQ(r.names(), Names{c.result}) << c.name;
-        ASSERT_EQ(r.threads().size(), 1u);
-        EXPECT_EQ(r.threads()[0], s.workerThreadId()) << c.name;
-        // The placement loads its next ad by itself.
-        w.RunFor(0.6f);
-        EXPECT_TRUE(s.IsReady("rewardedVideo")) << c.name;
-    }
-}
-
-TEST_F(AdSdkPlacement, ShowsThatCannotPlayFail) {
-    sdk().Show("rewardedVideo", Options());  // not initialized
-    world.Step();
-    sdk().Initialize("game");
-    world.RunFor(0.7f);
-    sdk().Show("nowhere", Options());  // not a placement of the dashboard
-    sdk().SetConfig(AdNetworkBuilder().FailToShow().Build());
-    sdk().Show("video", Options());
-    EXPECT_FALSE(sdk().isShowing());
-    world.Step();
-    EXPECT_EQ(record.names(), (Names{"result:Failed", "result:Failed", "result:Failed"}));
-}
-
-TEST_F(AdSdkPlacement, NoFillAsksAgainLater) {
-    sdk().SetConfig(AdNetworkBuilder().Fill(0).Build());
-    sdk().Initialize("game");
-    world.RunFor(0.7f);
-    EXPECT_FALSE(sdk().IsReady("video"));
-    sdk().SetConfig(AdNetworkBuilder().Fill(100).Build());
-    world.RunFor(1.f);  // the retry is asked for (and draws again)
-    EXPECT_FALSE(sdk().IsReady("video"));
-    world.RunFor(0.6f);  // and answered
-    EXPECT_TRUE(sdk().IsReady("video"));
 }
 
 }  // namespace

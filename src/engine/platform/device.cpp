@@ -1,3 +1,9 @@
+// The device services. The package identifier is read once per world from
+// the app settings and checked as reverse-domain parts (it ends up in store
+// addresses); a missing or broken setting falls back to the identity the app
+// handed the world. Web addresses are checked as plain https: text before
+// anything sees them, then go to xdg-open as one argument (posix_spawnp, no
+// shell) or, in a page, to a new tab.
 #include "engine/platform/device.h"
 
 #include <spawn.h>
@@ -55,7 +61,7 @@ std::string Device::ReadIdentifier(const std::string& fallback) {
             return id.empty() ? fallback : id;
         }
     }
-    Resources::ReportFault("App settings: " + error + " (the built-in settings are used)");
+    Resources::ReportFault("App settings: " + error + " (the app's own identifier is used)");
     return fallback;
 }
 

@@ -1,3 +1,9 @@
+// The browser save's items and journal. Values are encoded with a one-letter
+// kind; the journal's fields carry their byte length ("5:coins"), so any key
+// or text survives whatever it holds. Reading checks the format item against
+// the app's, decodes every row and lays an unfinished journal over them; a
+// save kept aside is copied item by item under a UTC-stamped name before the
+// originals are removed, so a full quota halfway leaves the save untouched.
 #include "engine/store/browser_store_backend.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,9 @@
+// The first network's adapter at work. Every network event arrives on the
+// network's worker thread and is wrapped by the MainThreadRelay, so the
+// handlers below run in the frame loop and never after the adapter is gone.
+// A rewarded video is tracked by the ad object it was asked for: a late
+// answer to an older request cannot mark the newer one answered, and a video
+// is asked for again when the last one failed, was used or is missing.
 #include "game/ads/admod_advertisement.h"
 
 #include <fmt/format.h>

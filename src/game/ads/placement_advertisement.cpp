@@ -1,3 +1,9 @@
+// The placement network's adapter at work: a show is asked for only when the
+// placement is ready (otherwise the caller hears nothing, as the facade then
+// tries the other network), and its result comes back through the relay on
+// the main thread. Only a finished rewarded video counts towards the day's
+// videos and runs the caller's reward; a full-screen ad's callback runs
+// unless the ad failed.
 #include "game/ads/placement_advertisement.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,7 @@
+// A banner is a strip made on the main thread once its load is answered: a
+// canvas above the game with one grey bar and a label, kept across scenes
+// like a real banner. The view holds the strip weakly; the strip goes with
+// the view or with Destroy, whichever comes first.
 #include "plugins/ads/ad_banner_view.h"
 
 #include "engine/core/scene_object.h"

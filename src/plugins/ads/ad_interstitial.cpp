@@ -1,3 +1,8 @@
+// One full-screen ad: the fill is drawn when the load is asked for (main
+// thread, seeded), the "loaded" flag is set on the worker after the load
+// delay, and a show opens the network's video overlay and raises OnAdClosed
+// on the worker when it ends. The flag is atomic: IsLoaded is read on the
+// main thread while the worker sets it.
 #include "plugins/ads/ad_interstitial.h"
 
 #include "engine/core/log.h"

@@ -1,3 +1,8 @@
+// The placement network keeps one "ready" set of placement names, filled on
+// the worker as loads are answered and read on the main thread under a mutex.
+// A placement without an ad asks again after retrySeconds; a shown placement
+// loads its next ad right away. A show's result reaches the caller's callback
+// on the worker thread, as the real network's would.
 #include "plugins/ads/ad_placement_sdk.h"
 
 #include "engine/core/log.h"

@@ -1,3 +1,8 @@
+// One rewarded video: the fill is drawn on the main thread when the load is
+// asked for, and the answer (loaded or failed) is raised on the worker after
+// the load delay. A show opens the overlay; its end raises the reward (when
+// watched to the end) and then OnAdClosed, in the order the real network
+// uses.
 #include "plugins/ads/ad_rewarded_video.h"
 
 #include "plugins/ads/ad_network_sdk.h"

@@ -1,3 +1,7 @@
+// Reading a network's configuration strictly with JsonRead: every field has
+// a type and a range (seconds up to an hour, fill 0..100, bounded texts and
+// placement lists), unknown fields are refused, and the message names the
+// field. LoadOrDefault goes through the resources, which report a bad file.
 #include "plugins/ads/ad_sdk_config.h"
 
 #include <algorithm>

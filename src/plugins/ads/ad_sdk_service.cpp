@@ -1,3 +1,8 @@
+// The timetable: jobs are kept with their due time on the unscaled clock and
+// their order of scheduling. At the end of a frame the jobs that fell due run
+// in that order, runs of worker jobs handed over as one batch, main-thread
+// jobs in their places between them; what they schedule waits for a later
+// frame.
 #include "plugins/ads/ad_sdk_service.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// The worker thread waits on a condition variable for a batch, runs it and
+// wakes the frame that handed it over; a handler that throws is logged, never
+// let through to the thread. In a single-threaded build (the page) the batch
+// runs on the calling thread instead, in the same order.
 #include "plugins/ads/ad_sdk_worker.h"
 
 #include <exception>

@@ -1,3 +1,7 @@
+// The overlay is built from the engine's UI parts as one root kept across
+// scenes: a full-screen backdrop that swallows taps, the title, the countdown
+// and the close button. It counts whole seconds down on the unscaled clock
+// and ends once, by its end or by the close button.
 #include "plugins/ads/ad_video_overlay.h"
 
 #include <algorithm>

@@ -1,3 +1,10 @@
+// The fuzzed entry points (see fuzz_entries.h).
+//
+// Parse reads the bytes as the data folder's reader does (size cap, depth
+// check, one object), then each entry runs the game's own reader and, on what
+// it accepted, checks the ranges the game relies on (finite numbers, speeds,
+// positions, counts); Require aborts on a broken one, which the fuzzer
+// reports like a crash.
 #include "fuzz_entries.h"
 
 #include <cmath>

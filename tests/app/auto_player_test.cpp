@@ -21,6 +21,7 @@
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "game/core/game_data.h"
+#include "game/core/stored_keys.h"
 #include "game/run/drag_player.h"
 #include "game/run/in_game_ui.h"
 #include "game/scenes/chart.h"
@@ -107,7 +108,7 @@ TEST_F(AutoPlayerTest, SteeringWinsTheTestLevelWithoutAFailureThenReplaysAndWins
     EXPECT_FALSE(countdownSeen);
     EXPECT_FALSE(loseSeen);
     EXPECT_EQ(DragPlayer::instance->starInThisLvl, 3);
-    EXPECT_EQ(world.store().GetInt("Star0"), 3);
+    EXPECT_EQ(world.store().GetInt(stored_keys::Star(0)), 3);
 
     // Replay brings a fresh play scene of the same song, which the hands
     // start and steer again from its first tap.

@@ -38,7 +38,8 @@ void Walk(const SceneObject& o, Gathered& g) {
     if (o.IsDestroyed() || !o.activeInHierarchy()) return;
     for (const auto& c : o.components()) {
         if (c->IsDestroyed()) continue;
-        const std::type_info& type = typeid(*c);
+        const Component& component = *c;
+        const std::type_info& type = typeid(component);
         if (type == typeid(MeshRenderer)) {
             auto* r = static_cast<MeshRenderer*>(c.get());
             if (r->enabled()) g.list.scratchRenderers.push_back(r);

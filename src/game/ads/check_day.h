@@ -21,15 +21,17 @@
 #include <string>
 #include <string_view>
 
+#include "game/core/stored_keys.h"
+
 namespace VariRivove::Ads {
 
 class CheckDay {
   public:
     CheckDay() = delete;
 
-    static constexpr std::string_view kLastDayPlayKey = "LastDayPlay";
-    static constexpr std::string_view kCountInDayKey = "countInDay";
-    static constexpr std::string_view kFirstCheckDayKey = "firstCheckDay";
+    static constexpr std::string_view kLastDayPlayKey = stored_keys::kLastDayPlay;
+    static constexpr std::string_view kCountInDayKey = stored_keys::kCountInDay;
+    static constexpr std::string_view kFirstCheckDayKey = stored_keys::kFirstCheckDay;
 
     // Rewarded videos completed today; 0 until LoadData.
     static inline int32_t NumInDay = 0;

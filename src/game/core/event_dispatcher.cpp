@@ -1,3 +1,11 @@
+// The bus's copy-on-write chains (see event_dispatcher.h).
+//
+// Each event's listeners are a shared vector. A post holds its own reference
+// while it calls them; Writable copies the vector only when a post is
+// walking it (use_count above 1), so a change made inside a callback builds
+// the chain the next post sees, and a plain post allocates nothing. Removal
+// takes the last registration of an equal callback, so a callback added twice
+// and removed once still hears the event once.
 #include "game/core/event_dispatcher.h"
 
 #include <algorithm>

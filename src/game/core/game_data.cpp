@@ -1,3 +1,9 @@
+// GameData's properties and first-time step (see game_data.h).
+//
+// Each property is one read or one write of the world's store under its key
+// from the stored keys' table; nothing is cached. The coin balance is the
+// one read with a guard: a negative stored balance reads as 0, warned once
+// per value rather than at every read.
 #include "game/core/game_data.h"
 
 #include "engine/core/log.h"

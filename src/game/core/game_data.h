@@ -5,6 +5,9 @@
 // accessors work without any GameData component in a scene. Each property is a
 // pair of overloads: `GameData::CoinData()` reads, `GameData::CoinData(5)` writes.
 //
+// The keys are the shared table's (stored_keys.h); the names here stay for
+// the callers that know them by GameData.
+//
 // The component's one job is the first launch: whenever a GameData is created it
 // runs the first-time step, which switches the three settings on for a fresh
 // install and hides the daily-reward calendar until the next GameData creation.
@@ -18,6 +21,7 @@
 #include <string_view>
 
 #include "engine/core/behaviour.h"
+#include "game/core/stored_keys.h"
 
 // The sum held at an int's limits instead of wrapping: a counter or balance
 // that reaches its largest value stays there, and a save never holds the
@@ -33,22 +37,22 @@ class GameData : public engine::Behaviour {
   public:
     static inline engine::Ref<GameData> instance;
 
-    static constexpr std::string_view kCoinKey = "coin";
-    static constexpr std::string_view kVibrateKey = "vibrate";
-    static constexpr std::string_view kSoundKey = "sound";
-    static constexpr std::string_view kMusicKey = "music";
-    static constexpr std::string_view kRateKey = "rate";
-    static constexpr std::string_view kBallColorKey = "ballcolor";
-    static constexpr std::string_view kSongBackgroundKey = "songbg";
-    static constexpr std::string_view kLevelKey = "level";
-    static constexpr std::string_view kSpeedBallKey = "speedball";
-    static constexpr std::string_view kReplayTimesKey = "reptime";
-    static constexpr std::string_view kReviveTimesKey = "revive";
-    static constexpr std::string_view kPlaySongTimesKey = "playtime";
-    static constexpr std::string_view kAllStarKey = "allstar";
-    static constexpr std::string_view kBuyOneBallKey = "oneball";
-    static constexpr std::string_view kBuyOneRoadKey = "oneroad";
-    static constexpr std::string_view kFirstTimeKey = "_FirstTime";
+    static constexpr std::string_view kCoinKey = stored_keys::kCoin;
+    static constexpr std::string_view kVibrateKey = stored_keys::kVibrate;
+    static constexpr std::string_view kSoundKey = stored_keys::kSound;
+    static constexpr std::string_view kMusicKey = stored_keys::kMusic;
+    static constexpr std::string_view kRateKey = stored_keys::kRate;
+    static constexpr std::string_view kBallColorKey = stored_keys::kBallColor;
+    static constexpr std::string_view kSongBackgroundKey = stored_keys::kSongBackground;
+    static constexpr std::string_view kLevelKey = stored_keys::kLevel;
+    static constexpr std::string_view kSpeedBallKey = stored_keys::kSpeedBall;
+    static constexpr std::string_view kReplayTimesKey = stored_keys::kReplayTimes;
+    static constexpr std::string_view kReviveTimesKey = stored_keys::kReviveTimes;
+    static constexpr std::string_view kPlaySongTimesKey = stored_keys::kPlaySongTimes;
+    static constexpr std::string_view kAllStarKey = stored_keys::kAllStar;
+    static constexpr std::string_view kBuyOneBallKey = stored_keys::kBuyOneBall;
+    static constexpr std::string_view kBuyOneRoadKey = stored_keys::kBuyOneRoad;
+    static constexpr std::string_view kFirstTimeKey = stored_keys::kFirstTime;
 
     // Coin balance. A negative stored balance (a save written by a build that
     // let it wrap, or edited by hand) reads as 0, with a warning.

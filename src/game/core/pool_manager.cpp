@@ -1,3 +1,10 @@
+// PoolManager's pools (see pool_manager.h).
+//
+// Idle copies wait, deactivated, under the manager's object (kept across
+// scenes); a handed-out copy is moved to the parent it was asked for, or to
+// the active scene's root. Every list is walked with its stale entries (copies
+// destroyed with their scene) dropped as they are met, so counts never
+// include the dead.
 #include "game/core/pool_manager.h"
 
 #include <utility>

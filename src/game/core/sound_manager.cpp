@@ -1,3 +1,9 @@
+// SoundManager's effects and hit notes (see sound_manager.h).
+//
+// An effect is a one-shot on the effects source, so effects overlap; an id
+// outside listSound or a missing source is logged and plays nothing. Hit notes
+// wait in a fixed array of slots for their grid time on the music's clock and
+// are played from OnFrame, so a hit allocates nothing.
 #include "game/core/sound_manager.h"
 
 #include <string>

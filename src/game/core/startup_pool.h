@@ -1,3 +1,4 @@
+// StartupPool: one pool a PoolManager fills when it starts (see pool_manager.h).
 #pragma once
 
 #include "engine/core/template.h"

@@ -1,3 +1,4 @@
+// StartupPoolMode: when a PoolManager fills its startup pools.
 #pragma once
 
 namespace VariRivove {

@@ -1,4 +1,14 @@
+// LevelCheck's working parts (the model is in level_check.h).
+//
+// Meets turns the chart into what the ball meets, in z order: for each piece
+// of content the stretch of x it must be in (an own-colour target) and the
+// stretches it must keep clear of (balls of another colour). The ball's
+// possible places are a Set, sorted disjoint intervals, kept normalised after
+// each step: Widen for the steering between two meets, Cut to a target's hit
+// zone, Remove for a ball of another colour and its clearance. The first meet
+// that leaves the set empty is the fault, named with the chart's time.
 #include "game/levels/level_check.h"
+#include "game/core/colour_names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +51,7 @@ struct Meet {
 
 std::vector<Meet> Meets(const Chart& chart) {
     std::vector<Meet> out;
-    const char* const lanes[] = {"Red", "Blue", "Yellow"};
+    const auto& lanes = colour_names::kByIndex;
     for (const ChartSpawn& s : chart.spawns) {
         Meet m;
         m.z = s.z;
@@ -66,7 +76,7 @@ std::vector<Meet> Meets(const Chart& chart) {
             case ChartSpawn::Kind::MovingBall: {
                 // Its spawner sets it up to 0.5 to the right, and it swings.
                 const Interval covers{s.x - s.sway, s.x + 0.5f + s.sway};
-                const std::string name = std::string("the moving ") + Chart::ColourName(s.colour) +
+                const std::string name = std::string("the moving ") + colour_names::Name(s.colour) +
                                          " ball at x " + Number(s.x);
                 if (s.colour == own) {
                     m.hasTarget = true;
@@ -97,7 +107,7 @@ std::vector<Meet> Meets(const Chart& chart) {
                 if (s.colour != own)
                     for (const engine::Vec3& b : {s.a, s.b})
                         m.others.push_back({{s.x + b.x, s.x + b.x},
-                                            std::string("the ") + Chart::ColourName(s.colour) +
+                                            std::string("the ") + colour_names::Name(s.colour) +
                                                 " holder ball at x " + Number(s.x + b.x)});
                 break;
         }

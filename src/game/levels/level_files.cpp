@@ -1,6 +1,12 @@
+// LevelFiles' writer (see level_files.h).
+//
+// The chart text is written by hand rather than through the JSON library's
+// printer: one spawn, plane or pad a line, numbers to two decimals without
+// trailing zeros (Num), so a regenerated level diffs line by line against the committed
+// file. Each song's seed is a hash of its asset name, so the same song always
+// gives the same level whatever its place in the list. The start colour comes
+// from the song list's colour code, read through the song buttons' table.
 #include "game/levels/level_files.h"
-
-#include "game/music/score_reader.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/resources.h"
+#include "game/core/colour_names.h"
 #include "game/levels/level_check.h"
 #include "game/levels/level_generator.h"
 #include "game/music/score_reader.h"
@@ -43,7 +50,7 @@ std::string SpawnLine(const ChartSpawn& s) {
             break;
         case ChartSpawn::Kind::MovingBall:
             o = "{\"kind\": \"movingBall\", \"z\": " + Num(s.z) + ", \"x\": " + Num(s.x) +
-                ", \"color\": " + Quote(Chart::ColourName(s.colour)) +
+                ", \"color\": " + Quote(colour_names::Name(s.colour)) +
                 ", \"missText\": " + (s.missText ? "true" : "false");
             if (s.sway > 0.f) o += ", \"sway\": " + Num(s.sway);
             break;
@@ -52,7 +59,7 @@ std::string SpawnLine(const ChartSpawn& s) {
             break;
         case ChartSpawn::Kind::CoinHolder:
             o = "{\"kind\": \"coinHolder\", \"z\": " + Num(s.z) + ", \"x\": " + Num(s.x) +
-                ", \"color\": " + Quote(Chart::ColourName(s.colour)) + ", \"ball1\": " + Pos(s.a) +
+                ", \"color\": " + Quote(colour_names::Name(s.colour)) + ", \"ball1\": " + Pos(s.a) +
                 ", \"ball2\": " + Pos(s.b) + ", \"coin\": " + Pos(s.c);
             break;
     }
@@ -81,14 +88,14 @@ std::string LevelFiles::Text(const Chart& c) {
     o += "  \"artist\": " + Quote(c.artist) + ",\n";
     o += "  \"bpm\": " + std::to_string(c.bpm) + ",\n";
     o += "  \"speed\": " + std::to_string(c.speed) + ",\n";
-    o += "  \"startColor\": " + Quote(Chart::ColourName(c.startColour)) + ",\n";
+    o += "  \"startColor\": " + Quote(colour_names::Name(c.startColour)) + ",\n";
     o += "  \"spawns\": [\n";
     for (size_t i = 0; i < c.spawns.size(); ++i)
         o += "    " + SpawnLine(c.spawns[i]) + (i + 1 < c.spawns.size() ? ",\n" : "\n");
     o += "  ],\n  \"planes\": [\n";
     for (size_t i = 0; i < c.planes.size(); ++i) {
         const ChartPlane& p = c.planes[i];
-        o += "    {\"z\": " + Num(p.z) + ", \"color\": " + Quote(Chart::ColourName(p.colour)) +
+        o += "    {\"z\": " + Num(p.z) + ", \"color\": " + Quote(colour_names::Name(p.colour)) +
              ", \"speed\": " + std::to_string(p.speed) + ", \"text\": " + Quote(p.text) + "}" +
              (i + 1 < c.planes.size() ? ",\n" : "\n");
     }
@@ -131,7 +138,6 @@ bool LevelFiles::Make(std::vector<File>& out, std::string& error,
                       std::vector<std::string>* summary) {
     std::optional<nlohmann::json> index = engine::Resources::ReadJson("songs/index.json", error);
     if (!index) return false;
-    const char* const binding[] = {"Blue", "Red", "Yellow"};
     std::vector<std::string> names;
     const nlohmann::json& songs = (*index)["songs"];
     for (size_t i = 0; i < songs.size(); ++i) {
@@ -152,7 +158,9 @@ bool LevelFiles::Make(std::vector<File>& out, std::string& error,
         plan.place = int(i);
         plan.speed = song->value("speedSong", 15);
         const int lvl = songs[i].value("lvlColor", 1);
-        plan.startColour = *Chart::ParseColour(binding[lvl >= 0 && lvl <= 2 ? lvl : 1]);
+        // A code outside the three reads as the songs' default, 1 (red).
+        const char* start = colour_names::SongCodeName(lvl);
+        plan.startColour = *colour_names::FromName<ChartColour>(start ? start : colour_names::kRed);
         plan.seed = Seed(asset);
         const Chart chart = LevelGenerator::Generate(*map, plan);
         const std::vector<std::string> problems = LevelCheck::Problems(chart);

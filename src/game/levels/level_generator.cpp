@@ -1,3 +1,12 @@
+// LevelGenerator's Builder (the layout rules are in level_generator.h).
+//
+// The Builder walks the sections in time and keeps the road as pieces of
+// constant speed (time, z, speed), so ZAt turns any onset time into the z the
+// rig will be at then; every plane and pad adds a piece. Random choices come
+// from a seeded xorshift64* of its own, never the library's, so every machine
+// writes the same charts. Ball group layouts are a fixed table of three lanes
+// 3 units apart or more; the first groups prefer layouts that put another
+// colour at an edge or the middle until each of the three is covered.
 #include "game/levels/level_generator.h"
 
 #include <algorithm>
@@ -6,6 +15,7 @@
 #include <limits>
 #include <vector>
 
+#include "game/core/colour_names.h"
 #include "game/levels/level_check.h"
 
 namespace {
@@ -128,7 +138,7 @@ class Builder {
 
     void Plane(double t, int speed) {
         const ChartColour next = Other(own_, Next());
-        std::string text = speed > Speed() ? "Faster!" : std::string(Chart::ColourName(next)) + "!";
+        std::string text = speed > Speed() ? "Faster!" : colour_names::PopText(int(next));
         chart_->planes.push_back({R2(ZAt(t) + LevelCheck::kPlaneReach), next, speed, text});
         ChangeSpeed(t, speed);
         own_ = next;

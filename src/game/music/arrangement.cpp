@@ -1,3 +1,11 @@
+// Arrange's Builder (the track model is in arrangement.h).
+//
+// A section is laid part by part: drums from their step rows, bass, pad and
+// arpeggio from the section's voice patterns over its chords, the lead from
+// its motifs (a motif takes whole bars, and may be mirrored or shifted by its
+// phrase). Every part finds or makes its track by name, so a part that
+// recurs across sections keeps one instrument. A note's length is its steps
+// times kGate, so a repeated note is heard as two.
 #include "game/music/arrangement.h"
 
 #include <algorithm>

@@ -146,21 +146,21 @@ int GameEffects::Number(std::string_view name) {
 
 engine::AudioClipPtr GameEffects::Make(int number) {
     switch (number) {
-        case 0:
+        case effect_clip::Number(EffectClip::Tap):
             return Click("tap", 1000.f, -3.f);
-        case 1:
+        case effect_clip::Number(EffectClip::Failure):
             return Crash();
-        case 2:
+        case effect_clip::Number(EffectClip::Star):
             return Chime();
-        case 3:
+        case effect_clip::Number(EffectClip::SetUp):
             return Whoosh("rise", 0.55f, 250.f);
-        case 4:
+        case effect_clip::Number(EffectClip::PanelOpen):
             return Click("open", 1100.f, 4.f);
-        case 5:
+        case effect_clip::Number(EffectClip::FastCoin):
             return Whoosh("rush", 0.25f, 500.f);
-        case 6:
+        case effect_clip::Number(EffectClip::PanelClose):
             return Click("close", 900.f, -6.f);
-        case 7:
+        case effect_clip::Number(EffectClip::Win):
             return Fanfare();
         default:
             engine::Log::Error("There is no effect clip " + std::to_string(number) +

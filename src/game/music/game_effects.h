@@ -9,12 +9,13 @@
 //   6 "close"    a panel closes, a shop item is tapped: a soft click that falls
 //   7 "fanfare"  the win screen: a rising major arpeggio to a held chord
 // The engine supplies the instruments and note rendering; the designs and
-// their numbering live here, so listSound is built in the game's own order.
+// their numbering is EffectClip's, so listSound is built in the game's own order.
 #pragma once
 
 #include <string_view>
 
 #include "engine/audio/audio_clip.h"
+#include "game/core/effect_clip.h"
 
 namespace music {
 
@@ -22,7 +23,7 @@ class GameEffects {
   public:
     GameEffects() = delete;
 
-    static constexpr int kCount = 8;
+    static constexpr int kCount = effect_clip::kCount;
     static constexpr int kSampleRate = 48000;
 
     // The effect for clip number `number`, made fresh (null, logged, for a

@@ -1,3 +1,10 @@
+// HitNotes' bank and plan (see hit_notes.h).
+//
+// The notes are one soft pluck at every pitch of the hit range, rendered once
+// per process into a static bank, so a hit plays a clip that already exists
+// and allocates nothing. A hit walks the chord in force at its time (root,
+// third, fifth, octave, fifth, third), folded into the range by octaves, and
+// waits for the next grid step of the map.
 #include "game/music/hit_notes.h"
 
 #include <algorithm>

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "engine/audio/audio_clip.h"
+#include "game/core/stored_keys.h"
 #include "game/music/music_map.h"
 
 namespace music {
@@ -24,7 +25,7 @@ class HitNotes {
 
     static constexpr int kLowest = 60;
     static constexpr int kHighest = 96;
-    static constexpr const char* kStoreKey = "hitsound";
+    static constexpr const char* kStoreKey = stored_keys::kHitNotes;
 
     struct Plan {
         int pitch = 72;

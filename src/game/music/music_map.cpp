@@ -1,3 +1,11 @@
+// MapOf: a score's MusicMap, read off its arrangement.
+//
+// Sections and their bar chords come from the score itself; onsets come from
+// the arranged tracks (the same notes the mixer renders), so the level is
+// laid on what is heard. A chord's three notes count as one onset, and the
+// onsets are sorted by time, then kind, so equal scores give equal maps.
+// The lookups (SectionAt, ChordAt) take the last item that starts at or
+// before the time.
 #include "game/music/music_map.h"
 
 #include <algorithm>

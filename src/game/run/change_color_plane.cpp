@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "game/core/require_field.h"
 #include "game/run/color_symbols.h"
 #include "game/run/game_manager.h"
 
@@ -62,7 +63,8 @@ void ChangeColorPlane::OnFirstFrame() {
     if (planeParticle)
         planeParticle->colorOverLifetime.color = *trail;
     else
-        engine::Log::Error("ChangeColorPlane: field 'planeParticle' is not set", &gameObject());
+        ReportMissingField(gameObject(), "ChangeColorPlane", "planeParticle",
+                           "RunTemplates::MakeColorPlane");
 
     // A blue plane leaves its arrows as the template made them.
     if (ColourChange == Colour::Blue) return;

@@ -98,9 +98,7 @@ engine::MaterialPtr ColorSymbols::Look(int colour) {
 }
 
 int ColorSymbols::IndexOf(std::string_view name) {
-    for (int i = 0; i < 3; ++i)
-        if (name == kColourNames[i]) return i;
-    return -1;
+    return colour_names::IndexOf(name);
 }
 
 void ColorSymbols::Install(engine::World& world) {

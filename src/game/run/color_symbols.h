@@ -23,6 +23,8 @@
 #include "engine/math/vec.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "game/core/colour_names.h"
+#include "game/core/stored_keys.h"
 
 namespace engine {
 class Store;
@@ -33,8 +35,8 @@ class ColorSymbols {
   public:
     ColorSymbols() = delete;
 
-    static constexpr const char* kStoreKey = "colorsymbols";
-    static constexpr const char* kColourNames[3] = {"Red", "Blue", "Yellow"};
+    static constexpr const char* kStoreKey = stored_keys::kColorSymbols;
+    static constexpr std::array<const char*, 3> kColourNames = colour_names::kByIndex;
 
     static bool On(const engine::Store& store);
     static void SetOn(engine::Store& store, bool on);

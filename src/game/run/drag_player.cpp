@@ -30,9 +30,12 @@
 #include "engine/render/trail_renderer.h"
 #include "engine/store/store.h"
 #include "engine/tween/material_tweens.h"
+#include "game/core/colour_names.h"
+#include "game/core/effect_clip.h"
 #include "game/core/event_dispatcher_extension.h"
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
+#include "game/core/stored_keys.h"
 #include "game/run/camera_follow.h"
 #include "game/run/game_manager.h"
 #include "game/run/in_game_ui.h"
@@ -43,7 +46,7 @@ using Observer::EventDispatcherExtension;
 using Observer::EventID;
 
 namespace {
-constexpr int kClipSetUp = 3;
+constexpr int kClipSetUp = effect_clip::Number(EffectClip::SetUp);
 constexpr float kSkyResetSeconds = 0.2f;
 constexpr float kSkyResetPeriod = 60.f;
 constexpr float kMinY = 0.3f;
@@ -104,7 +107,7 @@ void DragPlayer::OnFirstFrame() {
     rb = GetComponent<engine::Rigidbody>();
 
     if (Has(playerMeshRender, "playerMeshRender")) {
-        const int skin = world().store().GetInt("BallChoseId", 0);
+        const int skin = world().store().GetInt(stored_keys::kBallChosen, 0);
         // A missing skin is reported by Resources; the ball keeps the scene's material.
         if (auto material =
                 engine::Resources::Load<engine::Material>("ball" + std::to_string(skin)))
@@ -210,17 +213,17 @@ void DragPlayer::SetPosMove() {
 // Colours ----------------------------------------------------------------------
 
 const engine::Color32* DragPlayer::OwnColor(std::string_view colorName) const {
-    if (colorName == "Red") return &red;
-    if (colorName == "Blue") return &blue;
-    if (colorName == "Yellow") return &yellow;
+    if (colorName == colour_names::kRed) return &red;
+    if (colorName == colour_names::kBlue) return &blue;
+    if (colorName == colour_names::kYellow) return &yellow;
     return nullptr;
 }
 
 const engine::Gradient* DragPlayer::TrailGradient(std::string_view colorName) {
     if (!Has(gameManager, "gameManager")) return nullptr;
-    if (colorName == "Red") return &gameManager->trailRed;
-    if (colorName == "Blue") return &gameManager->trailBlue;
-    if (colorName == "Yellow") return &gameManager->trailYellow;
+    if (colorName == colour_names::kRed) return &gameManager->trailRed;
+    if (colorName == colour_names::kBlue) return &gameManager->trailBlue;
+    if (colorName == colour_names::kYellow) return &gameManager->trailYellow;
     return nullptr;
 }
 

@@ -30,6 +30,7 @@
 #include "engine/math/color.h"
 #include "engine/math/gradient.h"
 #include "engine/math/vec.h"
+#include "game/core/require_field.h"
 #include "game/run/movement.h"
 
 namespace engine {
@@ -159,9 +160,7 @@ class DragPlayer : public engine::Behaviour {
     // Says whether a field is set; an empty one is reported once by name.
     template <class T>
     bool Has(const engine::Ref<T>& field, const char* name) {
-        if (field) return true;
-        ReportOnce(std::string("field '") + name + "' is not set");
-        return false;
+        return RequireField(*this, field, name, "DragPlayer", "RunTemplates::MakeRig");
     }
     // Logs "DragPlayer: <message>" as an error, the first time only, so a level
     // fault shows once instead of every frame.

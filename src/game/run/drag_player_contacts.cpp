@@ -29,9 +29,12 @@
 #include "engine/tween/audio_tweens.h"
 #include "engine/tween/material_tweens.h"
 #include "engine/ui/image.h"
+#include "game/core/colour_names.h"
+#include "game/core/effect_clip.h"
 #include "game/core/event_dispatcher_extension.h"
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
+#include "game/core/stored_keys.h"
 #include "game/run/camera_follow.h"
 #include "game/run/change_color_plane.h"
 #include "game/run/coin_manager.h"
@@ -46,9 +49,9 @@ using Observer::EventDispatcherExtension;
 using Observer::EventID;
 
 namespace {
-constexpr int kClipFailure = 1;
-constexpr int kClipStar = 2;
-constexpr int kClipFastCoin = 5;
+constexpr int kClipFailure = effect_clip::Number(EffectClip::Failure);
+constexpr int kClipStar = effect_clip::Number(EffectClip::Star);
+constexpr int kClipFastCoin = effect_clip::Number(EffectClip::FastCoin);
 // Speed streaks show only above this speed after a scoring hit.
 constexpr int kStreakSpeed = 65;
 // A coin that sets a speed above this one earns the "Cool!" pop.
@@ -150,13 +153,13 @@ void DragPlayer::ColourChange(engine::SceneObject& touched) {
     const char* colorName = nullptr;
     switch (plane->ColourChange) {
         case ChangeColorPlane::Colour::Red:
-            colorName = "Red";
+            colorName = colour_names::kRed;
             break;
         case ChangeColorPlane::Colour::Blue:
-            colorName = "Blue";
+            colorName = colour_names::kBlue;
             break;
         case ChangeColorPlane::Colour::Yellow:
-            colorName = "Yellow";
+            colorName = colour_names::kYellow;
             break;
     }
     if (colorName) {
@@ -171,12 +174,13 @@ void DragPlayer::ColourChange(engine::SceneObject& touched) {
         engine::RenderSettings& settings = engine::RenderSettings::Current();
         if (settings.skybox && gameManager) {
             const std::string_view c = colorName;
-            const engine::Color tint = engine::ToColor(c == "Red"    ? gameManager->lessRed
-                                                       : c == "Blue" ? gameManager->lessBlue
-                                                                     : gameManager->lessYellow);
+            const engine::Color tint =
+                engine::ToColor(c == colour_names::kRed    ? gameManager->lessRed
+                                : c == colour_names::kBlue ? gameManager->lessBlue
+                                                           : gameManager->lessYellow);
             // Red overwrites the tint; blue and yellow add their change to any
             // tint blend still running (the periodic reset to white).
-            if (c == "Red")
+            if (c == colour_names::kRed)
                 engine::DoColor(*settings.skybox, engine::RenderSettings::kTint, tint,
                                 kPlaneSkySeconds, this);
             else
@@ -198,7 +202,7 @@ void DragPlayer::Star(engine::SceneObject& touched) {
         StartSequence(LightStars(starInThisLvl));
 
     if (!Has(gameManager, "gameManager")) return;
-    const std::string key = "Star" + std::to_string(gameManager->LevelIndex);
+    const stored_keys::IndexedKey key = stored_keys::Star(gameManager->LevelIndex);
     engine::Store& store = world().store();
     if (store.GetInt(key, 0) > starInThisLvl) {
         engine::Log::Info("No more star!!!");

@@ -11,11 +11,12 @@
 #include "engine/render/particle_system.h"
 #include "engine/tween/ui_tweens.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/effect_clip.h"
 #include "game/run/drag_player.h"
 #include "game/run/in_game_ui.h"
 
 namespace {
-constexpr int kClipRespawn = 3;
+constexpr int kClipRespawn = effect_clip::Number(EffectClip::SetUp);
 constexpr float kPanelSlideSeconds = 0.3f;
 const engine::Vec2 kPanelOutOfView{-1000.f, 1000.f};
 }  // namespace

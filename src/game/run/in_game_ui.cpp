@@ -6,6 +6,7 @@
 #include "game/run/in_game_ui.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,9 +24,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_animation.h"
+#include "game/core/colour_names.h"
 #include "game/core/event_dispatcher.h"
 #include "game/core/event_dispatcher_extension.h"
 #include "game/core/game_data.h"
+#include "game/core/require_field.h"
 #include "game/core/sound_manager.h"
 #include "game/run/camera_follow.h"
 #include "game/run/color_symbols.h"
@@ -58,12 +61,8 @@ bool InGameUI::HasTemplate(const engine::TemplatePtr& field, const char* name) {
 }
 
 void InGameUI::ReportOnce(const char* field) {
-    const std::string_view name(field);
-    if (std::find_if(reported_.begin(), reported_.end(),
-                     [name](const char* r) { return name == r; }) != reported_.end())
-        return;
-    reported_.push_back(field);
-    engine::Log::Error(std::string("InGameUI: field '") + field + "' is not set", this);
+    ReportMissingField(*this, "InGameUI", field,
+                       std::strchr(field, '.') ? "" : "RunTemplates::MakeHud");
 }
 
 void InGameUI::OnCreate() {
@@ -201,8 +200,7 @@ void InGameUI::ShowMark(engine::SceneObject& popped, std::string_view text) {
     // A pooled copy keeps its last mark: set it, or hide it, every time.
     engine::Image* mark = popped.GetComponentInChildren<engine::Image>(true);
     if (!mark) return;
-    if (!text.empty() && text.back() == '!') text.remove_suffix(1);
-    const int colour = ColorSymbols::IndexOf(text);
+    const int colour = colour_names::IndexOfPopText(text);
     const bool show = colour >= 0 && ColorSymbols::On(world().store());
     if (show) mark->sprite.iconName = kMarkIcons[colour];
     mark->gameObject().SetActive(show);

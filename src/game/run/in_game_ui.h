@@ -141,6 +141,4 @@ class InGameUI : public engine::Behaviour {
     bool Has(const engine::Ref<T>& field, const char* name);
     bool HasTemplate(const engine::TemplatePtr& field, const char* name);
     void ReportOnce(const char* field);
-
-    std::vector<const char*> reported_;
 };

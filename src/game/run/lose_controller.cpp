@@ -13,6 +13,7 @@
 #include "game/run/lose_controller.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,7 @@
 #include "engine/ui/text.h"
 #include "game/core/event_dispatcher_extension.h"
 #include "game/core/game_data.h"
+#include "game/core/require_field.h"
 #include "game/core/sound_manager.h"
 #include "game/run/coin_manager.h"
 #include "game/run/end_screen_actions.h"
@@ -35,12 +37,8 @@
 #include "game/ui/frame_show.h"
 
 void LoseController::ReportOnce(const char* field) {
-    const std::string_view name(field);
-    if (std::find_if(reported_.begin(), reported_.end(),
-                     [name](const char* r) { return name == r; }) != reported_.end())
-        return;
-    reported_.push_back(field);
-    engine::Log::Error(std::string("LoseController: '") + field + "' is not set", this);
+    ReportMissingField(*this, "LoseController", field,
+                       std::strchr(field, '.') ? "" : "RunTemplates::MakeHud");
 }
 
 void LoseController::OnEnable() {
@@ -81,7 +79,7 @@ void LoseController::KeepBestScore() {
     GameManager* manager = GameManager::instance.Get();
     if (!manager) return;
     engine::Store& store = world().store();
-    const std::string key = kHighScoreKey + std::to_string(manager->LevelIndex);
+    const stored_keys::IndexedKey key = stored_keys::HighScore(manager->LevelIndex);
     if (store.GetInt(key, 0) < manager->bonusCoin) store.SetInt(key, manager->bonusCoin);
 }
 

@@ -23,6 +23,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/task.h"
 #include "engine/tween/tween.h"
+#include "game/core/stored_keys.h"
 
 namespace engine {
 class Button;
@@ -39,7 +40,7 @@ class LoseController : public engine::Behaviour {
     // The end-screen count at which the rate popup is offered.
     static constexpr int kRatePlayTimeCount = 2;
     static constexpr int kFlightCoins = 10;
-    static constexpr const char* kHighScoreKey = "HighScore";
+    static constexpr const char* kHighScoreKey = stored_keys::kHighScorePrefix;
 
     // Set by the designer -------------------------------------------------------
     // Runs GetX2CoinOnClick.
@@ -80,7 +81,6 @@ class LoseController : public engine::Behaviour {
     void PayDoubledReward(int reward);
 
     void ReportOnce(const char* field);
-    std::vector<const char*> reported_;
     bool shownBefore_ = false;
     // Stopped by Replay, which sets the volume the next run starts with: the
     // music source outlives the scene, and so would the fade.

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/core/require_field.h"
 #include "game/run/road_border_color.h"
 
 void RoadScript::Prepare() {
@@ -23,9 +24,9 @@ void RoadScript::OnFirstFrame() {
     if (border1)
         border1->material().SetColor(colour);
     else
-        engine::Log::Error("RoadScript: field 'border1' is not set", &gameObject());
+        ReportMissingField(gameObject(), "RoadScript", "border1", "RunTemplates::MakeRoadPiece");
     if (border2)
         border2->material().SetColor(colour);
     else
-        engine::Log::Error("RoadScript: field 'border2' is not set", &gameObject());
+        ReportMissingField(gameObject(), "RoadScript", "border2", "RunTemplates::MakeRoadPiece");
 }

@@ -75,7 +75,7 @@ std::string RunProgress::PercentText(int percent) {
 }
 
 std::string RunProgress::BestKey(int songIndex) {
-    return kBestPercentKey + std::to_string(songIndex);
+    return stored_keys::BestPercent(songIndex).str();
 }
 
 int RunProgress::StoredBest(int songIndex) {

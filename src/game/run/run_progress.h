@@ -21,6 +21,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
+#include "game/core/stored_keys.h"
 
 namespace engine {
 class Image;
@@ -32,7 +33,7 @@ class RunProgress : public engine::Behaviour {
   public:
     static inline engine::Ref<RunProgress> instance;
 
-    static constexpr const char* kBestPercentKey = "BestPercent";
+    static constexpr const char* kBestPercentKey = stored_keys::kBestPercentPrefix;
     static constexpr int kWonPercent = 100;
 
     // Set by the designer -------------------------------------------------------

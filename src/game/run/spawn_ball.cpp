@@ -18,6 +18,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/store/store.h"
+#include "game/core/colour_names.h"
+#include "game/core/require_field.h"
+#include "game/core/stored_keys.h"
 #include "game/run/color_ball_controller.h"
 #include "game/run/game_manager.h"
 #include "game/run/moving_ball_c.h"
@@ -26,7 +29,8 @@
 namespace {
 
 void Missing(const engine::Object& where, const char* owner, const char* field) {
-    engine::Log::Error(std::string(owner) + ": field '" + field + "' is not set", &where);
+    ReportMissingField(where, owner, field,
+                       "PlaceSpawn, RunTemplates::MakeBallGroup or MakeMovingBall");
 }
 
 }  // namespace
@@ -34,13 +38,13 @@ void Missing(const engine::Object& where, const char* owner, const char* field) 
 const char* SpawnBall::TagOf(MoveBallColour colour) {
     switch (colour) {
         case MoveBallColour::Red:
-            return "Red";
+            return colour_names::kRed;
         case MoveBallColour::Blue:
-            return "Blue";
+            return colour_names::kBlue;
         case MoveBallColour::Yellow:
-            return "Yellow";
+            return colour_names::kYellow;
     }
-    return "Red";
+    return colour_names::kRed;
 }
 
 void SpawnBall::OnCreate() {
@@ -81,7 +85,7 @@ engine::SceneObject* SpawnBall::MapParent() {
 }
 
 engine::MaterialPtr SpawnBall::LoadBallSkin() const {
-    const int skinId = world().store().GetInt("BallChoseId", 0);
+    const int skinId = world().store().GetInt(stored_keys::kBallChosen, 0);
     return engine::Resources::Load<engine::Material>("ball" + std::to_string(skinId));
 }
 
@@ -91,7 +95,7 @@ void SpawnBall::PrepareMovingBall(engine::SceneObject& root, const engine::Gradi
     MovingBallC* moving = root.child(0).GetComponent<MovingBallC>();
     if (!moving) return;
     if (engine::MeshRenderer* rend = moving->movBallRend.Get()) {
-        const int skinId = root.world().store().GetInt("BallChoseId", 0);
+        const int skinId = root.world().store().GetInt(stored_keys::kBallChosen, 0);
         if (engine::MaterialPtr skin =
                 engine::Resources::Load<engine::Material>("ball" + std::to_string(skinId)))
             GiveSkin(*rend, skin);

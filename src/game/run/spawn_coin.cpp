@@ -8,13 +8,15 @@
 #include "engine/physics/collider.h"
 #include "engine/pool/object_pool.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/core/colour_names.h"
+#include "game/core/require_field.h"
 #include "game/run/ball_coin_controller.h"
 #include "game/run/speed_controller.h"
 
 namespace {
 
 void Missing(const engine::Object& where, const char* owner, const char* field) {
-    engine::Log::Error(std::string(owner) + ": field '" + field + "' is not set", &where);
+    ReportMissingField(where, owner, field, "PlaceSpawn or RunTemplates::MakeCoin, MakeCoinHolder");
 }
 
 }  // namespace
@@ -82,19 +84,19 @@ void SpawnCoin::SpawnCoinHolder() {
     }
 
     engine::Color32 colour = red;
-    const char* tag = "Red";
+    const char* tag = colour_names::kRed;
     switch (BallCoinColor) {
         case BallColourEnum::Red:
             colour = red;
-            tag = "Red";
+            tag = colour_names::kRed;
             break;
         case BallColourEnum::Blue:
             colour = blue;
-            tag = "Blue";
+            tag = colour_names::kBlue;
             break;
         case BallColourEnum::Yellow:
             colour = yellow;
-            tag = "Yellow";
+            tag = colour_names::kYellow;
             break;
     }
     if (c->rend1)

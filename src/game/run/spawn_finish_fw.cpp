@@ -7,15 +7,18 @@
 #include "engine/pool/object_pool.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
+#include "game/core/require_field.h"
 
 void SpawnFinishFW::OnContact(engine::Collider& other) {
     if (!other.gameObject().CompareTag(kPlayerTag)) return;
     if (!FinishNeonLight) {
-        engine::Log::Error("SpawnFinishFW: field 'FinishNeonLight' is not set", &gameObject());
+        ReportMissingField(gameObject(), "SpawnFinishFW", "FinishNeonLight",
+                           "RunTemplates::MakeFinishPoint");
         return;
     }
     if (!FireWorkPrefab) {
-        engine::Log::Error("SpawnFinishFW: field 'FireWorkPrefab' is not set", &gameObject());
+        ReportMissingField(gameObject(), "SpawnFinishFW", "FireWorkPrefab",
+                           "RunTemplates::MakeFinishPoint");
         return;
     }
     const engine::Vec3 p = FinishNeonLight->transform().position();

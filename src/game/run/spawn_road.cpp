@@ -11,6 +11,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/store/store.h"
+#include "game/core/require_field.h"
+#include "game/core/stored_keys.h"
 
 void SpawnRoad::OnFirstFrame() {
     if (initializationRoad) Spawn();
@@ -23,11 +25,11 @@ void SpawnRoad::OnContact(engine::Collider& other) {
 
 void SpawnRoad::Spawn() {
     if (!roadPrefab) {
-        engine::Log::Error("SpawnRoad: field 'roadPrefab' is not set", &gameObject());
+        ReportMissingField(gameObject(), "SpawnRoad", "roadPrefab", "PlaceScenery");
         return;
     }
     engine::SceneObject* parent = _objMapTrf.Get();
-    if (!parent) engine::Log::Error("SpawnRoad: field '_objMapTrf' is not set", &gameObject());
+    if (!parent) ReportMissingField(gameObject(), "SpawnRoad", "_objMapTrf", "PlaceScenery");
     engine::SceneObject& road = world().Service<engine::ObjectPool>().Take(
         roadPrefab, spawnRoadPos, engine::Quat(1.f, 0.f, 0.f, 0.f), parent);
 
@@ -39,7 +41,7 @@ void SpawnRoad::Spawn() {
                            &gameObject());
         return;
     }
-    const int skinId = world().store().GetInt("RoadChoseId", 0);
+    const int skinId = world().store().GetInt(stored_keys::kRoadChosen, 0);
     if (engine::MaterialPtr skin =
             engine::Resources::Load<engine::Material>("RoadMat/Road" + std::to_string(skinId)))
         surface->SetSharedMaterial(std::move(skin));

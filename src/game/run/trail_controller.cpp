@@ -2,12 +2,13 @@
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "game/core/require_field.h"
 
 void TrailController::OnFrame() {
     if (!playerTrf) {
         if (!reportedNoTarget_) {
             reportedNoTarget_ = true;
-            engine::Log::Error("TrailController: field 'playerTrf' is not set", this);
+            ReportMissingField(*this, "TrailController", "playerTrf", "RunTemplates::MakeRig");
         }
         return;
     }

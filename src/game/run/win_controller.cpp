@@ -11,6 +11,7 @@
 #include "game/run/win_controller.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,7 @@
 #include "engine/ui/text.h"
 #include "game/core/event_dispatcher_extension.h"
 #include "game/core/game_data.h"
+#include "game/core/require_field.h"
 #include "game/core/sound_manager.h"
 #include "game/run/coin_manager.h"
 #include "game/run/end_screen_actions.h"
@@ -32,12 +34,8 @@
 #include "game/ui/frame_show.h"
 
 void WinController::ReportOnce(const char* field) {
-    const std::string_view name(field);
-    if (std::find_if(reported_.begin(), reported_.end(),
-                     [name](const char* r) { return name == r; }) != reported_.end())
-        return;
-    reported_.push_back(field);
-    engine::Log::Error(std::string("WinController: '") + field + "' is not set", this);
+    ReportMissingField(*this, "WinController", field,
+                       std::strchr(field, '.') ? "" : "RunTemplates::MakeHud");
 }
 
 void WinController::OnFirstFrame() {
@@ -46,7 +44,7 @@ void WinController::OnFirstFrame() {
 
     if (manager) {
         engine::Store& store = world().store();
-        const std::string key = kHighScoreKey + std::to_string(manager->LevelIndex);
+        const stored_keys::IndexedKey key = stored_keys::HighScore(manager->LevelIndex);
         if (store.GetInt(key, 0) < manager->bonusCoin) {
             store.SetInt(key, manager->bonusCoin);
             engine::Log::Info(kHighScoreLog + std::to_string(store.GetInt(key, 0)));

@@ -21,6 +21,8 @@
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/task.h"
+#include "game/core/effect_clip.h"
+#include "game/core/stored_keys.h"
 
 namespace engine {
 class Button;
@@ -37,8 +39,8 @@ class WinController : public engine::Behaviour {
     // The end-screen count at which the rate popup is offered.
     static constexpr int kRatePlayTimeCount = 2;
     static constexpr int kFlightCoins = 10;
-    static constexpr int kCelebrationSound = 7;
-    static constexpr const char* kHighScoreKey = "HighScore";
+    static constexpr int kCelebrationSound = effect_clip::Number(EffectClip::Win);
+    static constexpr const char* kHighScoreKey = stored_keys::kHighScorePrefix;
     static constexpr const char* kHighScoreLog = "Highscore: ";
 
     // Set by the designer -------------------------------------------------------
@@ -76,7 +78,6 @@ class WinController : public engine::Behaviour {
     void FlyCoins();
 
     void ReportOnce(const char* field);
-    std::vector<const char*> reported_;
     // The reward is paid once, whatever the ad networks report.
     bool rewardPaid_ = false;
     // Replay or BackHome has been pressed: the scene is on its way out, and a

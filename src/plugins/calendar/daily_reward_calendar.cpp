@@ -30,7 +30,6 @@ namespace plugins {
 
 namespace {
 
-constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
 constexpr int64_t kNoClaim = 0;
 // A day's prize and its unit's name; a week's coins stay far from overflowing
 // a balance.

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "game/core/effect_clip.h"
 #include "game/core/sound_manager.h"
 #include "game/music/game_effects.h"
 #include "game/scenes/run_services.h"
@@ -70,33 +71,43 @@ TEST(GameEffects, EachClipNumberSoundsLikeWhatItMarks) {
         EXPECT_EQ(music::GameEffects::Number(clip->name), i);
         k[i] = Measure(*clip);
     }
+    // By the callers' names for the numbers, so a renumbered effect shows here.
+    auto of = [&](EffectClip clip) -> const Character& { return k[effect_clip::Number(clip)]; };
+    const Character& crash = of(EffectClip::Failure);
+    const Character& chime = of(EffectClip::Star);
+    const Character& rise = of(EffectClip::SetUp);
+    const Character& rush = of(EffectClip::FastCoin);
+    const Character& fanfare = of(EffectClip::Win);
     // 1, the failure: a crash — hits at once, mostly low, and dies away.
-    EXPECT_LT(k[1].loudestAt, 0.1f);
-    EXPECT_GT(k[1].lowShare, 0.3f);
-    EXPECT_GT(k[1].seconds, 0.3f);
+    EXPECT_LT(crash.loudestAt, 0.1f);
+    EXPECT_GT(crash.lowShare, 0.3f);
+    EXPECT_GT(crash.seconds, 0.3f);
     // 2, star point and prize: a bright chime — high, struck, ringing.
-    EXPECT_LT(k[2].loudestAt, 0.2f);
-    EXPECT_GT(k[2].crossingsEarly, 2000.f);
-    EXPECT_LT(k[2].lowShare, 0.05f);
-    EXPECT_GT(k[2].seconds, 0.3f);
+    EXPECT_LT(chime.loudestAt, 0.2f);
+    EXPECT_GT(chime.crossingsEarly, 2000.f);
+    EXPECT_LT(chime.lowShare, 0.05f);
+    EXPECT_GT(chime.seconds, 0.3f);
     // 3 and 5: whooshes that swell (loudest past the start) and brighten; the
     // fast coin's is the quicker.
-    for (int i : {3, 5}) {
-        SCOPED_TRACE(i);
-        EXPECT_GT(k[i].loudestAt, 0.3f);
-        EXPECT_GT(k[i].crossingsLate, k[i].crossingsEarly * 1.3f);
+    for (const Character* whoosh : {&rise, &rush}) {
+        SCOPED_TRACE(whoosh == &rise ? "rise" : "rush");
+        EXPECT_GT(whoosh->loudestAt, 0.3f);
+        EXPECT_GT(whoosh->crossingsLate, whoosh->crossingsEarly * 1.3f);
     }
-    EXPECT_LT(k[5].seconds, k[3].seconds * 0.7f);
+    EXPECT_LT(rush.seconds, rise.seconds * 0.7f);
     // 4 and 6 (and the unused 0): soft clicks — short and quieter than the rest.
-    for (int i : {0, 4, 6}) {
-        SCOPED_TRACE(i);
-        EXPECT_LT(k[i].seconds, 0.08f);
-        EXPECT_LT(k[i].peak, 0.6f);
+    for (EffectClip click : {EffectClip::Tap, EffectClip::PanelOpen, EffectClip::PanelClose}) {
+        SCOPED_TRACE(effect_clip::Number(click));
+        EXPECT_LT(of(click).seconds, 0.08f);
+        EXPECT_LT(of(click).peak, 0.6f);
     }
     // 7, the win screen: a fanfare — longer than anything else, and it climbs.
-    for (int i = 0; i < 7; ++i) EXPECT_GT(k[7].seconds, k[i].seconds) << i;
-    EXPECT_GT(k[7].loudestAt, 0.2f);
-    EXPECT_GT(k[7].crossingsLate, k[7].crossingsEarly);
+    for (const Character& other : k)
+        if (&other != &fanfare) {
+            EXPECT_GT(fanfare.seconds, other.seconds);
+        }
+    EXPECT_GT(fanfare.loudestAt, 0.2f);
+    EXPECT_GT(fanfare.crossingsLate, fanfare.crossingsEarly);
     EXPECT_FALSE(music::GameEffects::Make(8));
     EXPECT_EQ(music::GameEffects::Name(-1), nullptr);
 }

@@ -43,6 +43,7 @@
 #include "game/core/event_dispatcher_extension.h"
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
+#include "game/core/stored_keys.h"
 #include "game/run/coin_manager.h"
 #include "game/run/game_manager.h"
 #include "game/run/in_game_ui.h"
@@ -69,8 +70,6 @@ constexpr const char* kPlayScene = "3";
 constexpr const char* kTitle = "Neon Road - The Band";
 constexpr const char* kNoVideo = "Something is error. Please check it later.";
 constexpr engine::Vec2 kParked{-1000.f, 1000.f};
-constexpr engine::Vec3 kWinCoinPos{-120.f, 40.f, 0.f};
-constexpr engine::Vec3 kLoseCoinPos{0.f, -200.f, 0.f};
 
 engine::AudioClipPtr SilentClip(const char* name, float seconds) {
     auto clip = std::make_shared<engine::AudioClip>();
@@ -323,7 +322,7 @@ struct EndScene {
             *overlay->closeButton()->gameObject().GetComponent<engine::RectTransform>());
     }
     int HighScore(int levelIndex) {
-        return world.store().GetInt("HighScore" + std::to_string(levelIndex), -1);
+        return world.store().GetInt(stored_keys::HighScore(levelIndex), -1);
     }
     // Errors the end screens themselves wrote.
     std::vector<std::string> ScreenErrors() {
@@ -368,7 +367,7 @@ constexpr BestScoreCase kBestScoreCases[] = {
 void CheckBestScore(Screen screen, const BestScoreCase& c) {
     EndScene s;
     s.manager->LevelIndex = c.levelIndex;
-    if (c.stored >= 0) s.world.store().SetInt("HighScore" + std::to_string(c.levelIndex), c.stored);
+    if (c.stored >= 0) s.world.store().SetInt(stored_keys::HighScore(c.levelIndex), c.stored);
     s.EndRun(c.bonusCoin, 100);
     s.Show(screen);
     s.RunToAfterShow(0.2);
@@ -759,10 +758,14 @@ void CheckUnwired(Screen screen, const std::vector<std::string>& fields) {
     EXPECT_EQ(GameData::CoinData(), 64) << "the reward is still paid";
 
     const auto errors = s.ScreenErrors();
-    const std::string prefix = screen == Screen::Win ? "WinController: '" : "LoseController: '";
+    const std::string prefix =
+        screen == Screen::Win ? "WinController: field '" : "LoseController: field '";
     for (const auto& field : fields) {
         const std::string line = prefix + field + "' is not set";
-        EXPECT_EQ(std::count(errors.begin(), errors.end(), line), 1) << line;
+        EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                                [&](const std::string& e) { return e.starts_with(line); }),
+                  1)
+            << line;
     }
     s.Tap(screen, "ReplayBtn");
     s.world.Step();

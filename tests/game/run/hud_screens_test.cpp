@@ -543,7 +543,7 @@ TEST(HudMissingFields, EveryEventAndHandlerLogsTheEmptyFieldAndGoesOn) {
     // Once per field, not once per call.
     int coinTxtReports = 0;
     for (const auto& e : log.Entries())
-        if (e.text == "InGameUI: field 'coinTxt' is not set") ++coinTxtReports;
+        if (e.text.starts_with("InGameUI: field 'coinTxt' is not set")) ++coinTxtReports;
     EXPECT_EQ(coinTxtReports, 1);
 }
 

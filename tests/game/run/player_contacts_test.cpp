@@ -1,362 +1,24 @@
-// The ball's contact rules, the stop and finish sequences that end an attempt,
-// and the continue from the checkpoint. Each test builds a small play scene in
-// code (run manager, sound manager, HUD, camera, the rig with the ball and its
-// effects), touches the ball with objects through the physics step, and
-// checks what the player would see.
+// The ball's contact rules: each tag judged by the first rule it matches,
+// scoring hits, speed markers, colour planes, star points, and touched objects
+// that lack the component their tag promises. Each test builds the small play
+// scene of player_scene.h, touches the ball with objects through the physics
+// step, and checks what the player would see.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/template.h"
-#include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/physics/sphere_collider.h"
 #include "engine/platform/device.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/render_settings.h"
-#include "engine/render/trail_renderer.h"
 #include "engine/store/store.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
-#include "engine/ui/ui_animation.h"
-#include "game/core/event_dispatcher.h"
-#include "game/core/event_dispatcher_extension.h"
-#include "game/core/game_data.h"
-#include "game/core/sound_manager.h"
-#include "game/run/camera_follow.h"
-#include "game/run/change_color_plane.h"
-#include "game/run/coin_manager.h"
-#include "game/run/drag_player.h"
-#include "game/run/game_manager.h"
-#include "game/run/in_game_ui.h"
-#include "game/run/movement.h"
-#include "game/run/moving_ball_c.h"
-#include "game/run/simple_cam_follow.h"
-#include "game/run/speed_controller.h"
+#include "game/core/stored_keys.h"
+#include "player_scene.h"
 
 namespace {
 
-using engine::Color;
-using engine::Color32;
-using engine::LogLevel;
-using engine::SceneObject;
-using engine::Vec3;
-using Observer::Callback;
-using Observer::EventDispatcher;
-using Observer::EventID;
-
-engine::WorldOptions OneStepFrames() {
-    engine::WorldOptions o;
-    o.frameSeconds = 0.02f;
-    o.fixedStep = 0.02f;
-    return o;
-}
-
-engine::AudioClipPtr Clip(std::string name, float seconds) {
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = std::move(name);
-    clip->samples.assign(size_t(seconds * float(clip->sampleRate)), 0.f);
-    return clip;
-}
-
-engine::Gradient Solid(Color c) {
-    return engine::Gradient({{c, 0.f}}, {{1.f, 0.f}});
-}
-
-// Records when each outcome event reaches the bus.
-class EventLog : public engine::Behaviour {
-  public:
-    struct Entry {
-        EventID id;
-        double time;
-    };
-    std::vector<Entry> entries;
-
-    int Count(EventID id) const {
-        int n = 0;
-        for (const Entry& e : entries) n += e.id == id;
-        return n;
-    }
-    // Time of the first post of `id`, or -1.
-    double TimeOf(EventID id) const {
-        for (const Entry& e : entries)
-            if (e.id == id) return e.time;
-        return -1.0;
-    }
-
-  protected:
-    void OnCreate() override {
-        Listen(EventID::CountDown, &EventLog::OnCountDown);
-        Listen(EventID::LoseGame, &EventLog::OnLose);
-        Listen(EventID::WinGame, &EventLog::OnWin);
-        Listen(EventID::UpdateCoin, &EventLog::OnUpdateCoin);
-        Listen(EventID::TextMiss, &EventLog::OnTextMiss);
-        Listen(EventID::CamShaking, &EventLog::OnCamShaking);
-    }
-
-  private:
-    void Listen(EventID id, void (EventLog::*handler)()) {
-        Observer::EventDispatcherExtension::RegisterListener(*this, id,
-                                                             Callback::Bind(this, handler));
-    }
-    void Note(EventID id) { entries.push_back({id, world().time().time}); }
-    void OnCountDown() { Note(EventID::CountDown); }
-    void OnLose() { Note(EventID::LoseGame); }
-    void OnWin() { Note(EventID::WinGame); }
-    void OnUpdateCoin() { Note(EventID::UpdateCoin); }
-    void OnTextMiss() { Note(EventID::TextMiss); }
-    void OnCamShaking() { Note(EventID::CamShaking); }
-};
-
-constexpr Color32 kBallRed{200, 10, 10, 255};
-constexpr Color32 kBallBlue{10, 10, 200, 255};
-constexpr Color32 kBallYellow{200, 200, 10, 255};
-constexpr Color32 kSkyRed{255, 200, 200, 255};
-constexpr Color32 kSkyBlue{200, 210, 255, 255};
-constexpr Color32 kSkyYellow{255, 250, 200, 255};
-const Color kTrailRed{1.f, 0.f, 0.f, 1.f};
-const Color kTrailBlue{0.f, 0.f, 1.f, 1.f};
-const Color kTrailYellow{1.f, 1.f, 0.f, 1.f};
-const Vec3 kRigStart{0.f, 0.f, 40.f};
-// A timed wait ends in the first frame at or after its time; with float frame
-// lengths that can be one frame later, and a sequence of two waits two frames.
-constexpr double kFrame = 0.02;
-constexpr double kTwoFrames = 2 * kFrame + 1e-3;
-
-// `seconds` after `from`, give or take the frames a sequence's waits may round up to.
-void ExpectAfter(double at, double from, double seconds) {
-    EXPECT_GE(at - from, seconds - 1e-6);
-    EXPECT_LE(at - from, seconds + kTwoFrames);
-}
-
-struct PlayerScene {
-    explicit PlayerScene(const std::string& startColor = "Red") : world(OneStepFrames()) {
-        GameData::BallColorData(startColor);
-        engine::RenderSettings::Current().skybox = engine::Material::Create("Sky");
-        sky().SetColor(engine::RenderSettings::kTint, Color::Gray());
-        {
-            engine::World::BuildScope build(world);
-            BuildManagers();
-            BuildHud();
-            BuildCamera();
-            BuildRig();
-            events = &world.CreateObject("EventLog").AddComponent<EventLog>();
-        }
-        world.Step();  // everyone's first frame: the player sets itself up
-    }
-
-    void BuildManagers() {
-        manager = &world.CreateObject("GameManager").AddComponent<GameManager>();
-        manager->speed = 15;
-        manager->LevelIndex = 2;
-        manager->red = {255, 0, 0, 255};
-        manager->blue = {0, 0, 255, 255};
-        manager->yellow = {255, 255, 0, 255};
-        manager->lessRed = kSkyRed;
-        manager->lessBlue = kSkyBlue;
-        manager->lessYellow = kSkyYellow;
-        manager->trailRed = Solid(kTrailRed);
-        manager->trailBlue = Solid(kTrailBlue);
-        manager->trailYellow = Solid(kTrailYellow);
-
-        SceneObject& root = world.CreateObject("SoundManager");
-        sounds = &root.AddComponent<SoundManager>();
-        music = &root.CreateChild("Music").AddComponent<engine::AudioSource>();
-        effects = &root.CreateChild("Sound").AddComponent<engine::AudioSource>();
-        music->playOnAwake = false;
-        effects->playOnAwake = false;
-        music->SetClip(Clip("song", 30.f));
-        sounds->music = music;
-        sounds->sound = effects;
-        sounds->listSound.assign(8, nullptr);
-    }
-
-    void BuildHud() {
-        SceneObject& root = world.CreateObject("HUD");
-        hud = &root.AddComponent<InGameUI>();
-        for (int i = 0; i < 3; ++i)
-            hud->starOff.push_back(
-                &root.CreateChild("Star" + std::to_string(i)).AddComponent<engine::Image>());
-        hud->starOn.shape = engine::ImageShape::Star;
-        hud->starOn.color = Color::Yellow();
-        SceneObject& coinTarget = root.CreateChild("CoinCounter");
-        SceneObject& coins = root.CreateChild("CoinManager");
-        coinManager = &coins.AddComponent<CoinManager>();
-        coinManager->animatedCoinPrefab =
-            std::make_shared<engine::Template>(engine::Template{"Coin", [](SceneObject&) {}, true});
-        coinManager->maxCoins = 5;
-        coinManager->target = &coinTarget;
-        hud->coinManager = coinManager;
-        SceneObject& coinPos = root.CreateChild("CollectedCoinPos");
-        coinPos.transform().SetPosition({3.f, 7.f, 0.f});
-        hud->collectedCoinPos = &coinPos;
-        SceneObject& lose = root.CreateChild("LosePanel");
-        hud->losePanel = &lose;
-        hud->losePanelTrf = &lose.AddComponent<engine::RectTransform>();
-        SceneObject& score = root.CreateChild("Score");
-        hud->scoreCurrent = &score.AddComponent<engine::Text>();
-        score.AddComponent<engine::UiAnimation>();
-        popTexts = &root.CreateChild("PopTexts");
-        hud->MissTxtTrf = popTexts;
-        hud->MissTxtPrefab = std::make_shared<engine::Template>(engine::Template{
-            "MissTxt", [](SceneObject& o) { o.AddComponent<engine::Text>(); }, true});
-    }
-
-    void BuildCamera() {
-        SceneObject& camera = world.CreateObject("Camera");
-        camera.transform().SetPosition({0.f, 7.f, kRigStart.z - 7.f});
-        cam = &camera.AddComponent<CameraFollow>();
-        smooth = &camera.AddComponent<simpleCamFollow>();
-        cam->simpCamFollow = smooth;
-    }
-
-    void BuildRig() {
-        rig = &world.CreateObject("Rig");
-        rig->transform().SetPosition(kRigStart);
-        movement = &rig->AddComponent<Movement>();
-        ball = &rig->CreateChild("Ball");
-        ball->transform().SetLocalPosition({0.f, 0.5f, 0.f});
-        ballRenderer = &ball->AddComponent<engine::MeshRenderer>();
-        ballRenderer->SetSharedMaterial(engine::Material::Create("Lit"));
-        collider = &ball->AddComponent<engine::SphereCollider>();
-        collider->SetRadius(0.5f);
-        body = &ball->AddComponent<engine::Rigidbody>();
-        player = &ball->AddComponent<DragPlayer>();
-
-        SceneObject& trailObject = world.CreateObject("Trail");
-        trail = &trailObject.AddComponent<engine::TrailRenderer>();
-        trail->SetEnabled(false);
-        movement->playerTrf = ball;
-        movement->trail = &trailObject;
-
-        plasma = &ball->CreateChild("Plasma");
-        player->Plasma = plasma;
-        player->PlasmaParticle = &Particles(*plasma);
-        player->playerCollider = collider;
-        spawn = &rig->CreateChild("Spawn");
-        unPool = &rig->CreateChild("UnPool");
-        player->spawn = spawn;
-        player->unPool = unPool;
-        player->movement = movement;
-        player->movmentTrf = rig;
-        player->trail = trail;
-        player->red = kBallRed;
-        player->blue = kBallBlue;
-        player->yellow = kBallYellow;
-        particalGO = &world.CreateObject("HitEffect");
-        particalGO->SetActive(false);
-        player->ParticalGO = particalGO;
-        player->starPS = &Particles(world.CreateObject("StarPS"));
-        player->particalCollide = &Particles(world.CreateObject("Collide"));
-        player->hit2 = &Particles(world.CreateObject("Hit2"));
-        player->particalRespawn = &Particles(world.CreateObject("Respawn"));
-        player->particleDie = &Particles(world.CreateObject("Die"));
-        SceneObject& fast = world.CreateObject("FastP");
-        player->fastP = &Particles(fast);
-        fast.SetActive(false);
-        player->listDieP = {&Particles(world.CreateObject("Die1")),
-                            &Particles(world.CreateObject("Die2"))};
-    }
-
-    static engine::ParticleSystem& Particles(SceneObject& o) {
-        auto& ps = o.AddComponent<engine::ParticleSystem>();
-        ps.main.playOnAwake = false;
-        return ps;
-    }
-
-    engine::Material& sky() { return *engine::RenderSettings::Current().skybox; }
-    Vec3 BallPos() const { return ball->transform().position(); }
-    Vec3 RigPos() const { return rig->transform().position(); }
-
-    // Only effect `id` has a clip, so one more one-shot on the effects source
-    // means exactly that effect was played.
-    void OnlyEffect(int id) {
-        sounds->listSound.assign(8, nullptr);
-        sounds->listSound[size_t(id)] = Clip("effect" + std::to_string(id), 5.f);
-    }
-
-    // An object with a trigger and a renderer, tagged `tag`, standing at `at`.
-    SceneObject& Place(const std::string& tag, Vec3 at) {
-        SceneObject& o = world.CreateObject(tag + " object");
-        o.tag = tag;
-        o.transform().SetPosition(at);
-        o.AddComponent<engine::MeshRenderer>();
-        o.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
-        return o;
-    }
-    SceneObject& AtBall(const std::string& tag) { return Place(tag, BallPos()); }
-    SceneObject& Ball(const std::string& colour, bool changeSpeed = false, int speed = 0) {
-        SceneObject& o = AtBall(colour);
-        auto& marker = o.AddComponent<SpeedController>();
-        marker.changeSpeed = changeSpeed;
-        marker.speed = speed;
-        return o;
-    }
-    SceneObject& Coin(bool changeSpeed = false, int speed = 0) {
-        return Ball("Coin", changeSpeed, speed);
-    }
-    SceneObject& Plane(ChangeColorPlane::Colour colour, int speedlvl, const std::string& text) {
-        SceneObject& o = AtBall("ChangeColorPlane");
-        auto& plane = o.AddComponent<ChangeColorPlane>();
-        plane.ColourChange = colour;
-        plane.speedlvl = speedlvl;
-        plane.speedText = text;
-        return o;
-    }
-    // The object's collider meets the ball at the next physics step.
-    void Touch() { world.Step(); }
-    bool RendererOn(const SceneObject& o) const {
-        return o.GetComponent<engine::MeshRenderer>()->enabled();
-    }
-
-    // The texts the HUD popped up, oldest first.
-    std::vector<std::string> PoppedTexts() const {
-        std::vector<std::string> out;
-        for (engine::Text* t : popTexts->GetComponentsInChildren<engine::Text>(true))
-            out.push_back(t->text);
-        return out;
-    }
-
-    void RunFor(double seconds) {
-        const double end = world.time().time + seconds - 1e-6;
-        while (world.time().time < end) world.Step();
-    }
-
-    engine::World world;
-    GameManager* manager;
-    SoundManager* sounds;
-    engine::AudioSource* music;
-    engine::AudioSource* effects;
-    InGameUI* hud;
-    CoinManager* coinManager;
-    SceneObject* popTexts;
-    CameraFollow* cam;
-    simpleCamFollow* smooth;
-    SceneObject* rig;
-    Movement* movement;
-    SceneObject* ball;
-    engine::MeshRenderer* ballRenderer;
-    engine::SphereCollider* collider;
-    engine::Rigidbody* body;
-    DragPlayer* player;
-    engine::TrailRenderer* trail;
-    SceneObject* plasma;
-    SceneObject* spawn;
-    SceneObject* unPool;
-    SceneObject* particalGO;
-    EventLog* events;
-};
+using namespace player_scene;
 
 // What one contact did, seen from outside.
 struct Outcome {
@@ -378,54 +40,128 @@ TEST(PlayerContacts, EachTagIsJudgedByTheFirstRuleItMatches) {
         Outcome expected;
     };
     const Case cases[] = {
-        {"own colour scores",
-         "Red",
-         [](PlayerScene& s) -> SceneObject& { return s.Ball("Red"); },
-         {1, false, 15, "Red", false, true, 0}},
-        {"own colour while blue",
-         "Blue",
-         [](PlayerScene& s) -> SceneObject& { return s.Ball("Blue"); },
-         {1, false, 15, "Blue", false, true, 0}},
-        {"another colour fails",
-         "Red",
-         [](PlayerScene& s) -> SceneObject& { return s.Ball("Blue"); },
-         {0, true, 15, "Red", true, false, 0}},
-        {"tags are case-sensitive",
-         "Red",
-         [](PlayerScene& s) -> SceneObject& { return s.Ball("red"); },
-         {0, true, 15, "Red", true, false, 0}},
-        {"no stored colour: every ball fails",
-         "",
-         [](PlayerScene& s) -> SceneObject& { return s.Ball("Red"); },
-         {0, true, 15, "", true, false, 0}},
-        {"colour plane",
-         "Red",
-         [](PlayerScene& s) -> SceneObject& { return s.Plane(Colour::Yellow, 30, "Faster!"); },
-         {0, false, 30, "Yellow", true, true, 0}},
-        {"star point",
-         "Red",
-         [](PlayerScene& s) -> SceneObject& { return s.AtBall("StarPoint"); },
-         {0, false, 15, "Red", true, true, 0}},
-        {"finish point",
-         "Red",
-         [](PlayerScene& s) -> SceneObject& { return s.AtBall("FinishPoint"); },
-         {0, false, 120, "Red", true, true, 0}},
-        {"miss detector posts TextMiss only",
-         "Red",
-         [](PlayerScene& s) -> SceneObject& { return s.AtBall("MissTxt"); },
-         {0, false, 15, "Red", true, true, 1}},
-        {"coin",
-         "Red",
-         [](PlayerScene& s) -> SceneObject& { return s.Coin(); },
-         {1, false, 15, "Red", false, true, 0}},
-        {"speed-down pad",
-         "Red",
-         [](PlayerScene& s) -> SceneObject& { return s.Ball("DecreaseSpeed", false, 9); },
-         {0, false, 9, "Red", true, true, 0}},
-        {"any other tag fails",
-         "Red",
-         [](PlayerScene& s) -> SceneObject& { return s.AtBall("Untagged"); },
-         {0, true, 15, "Red", true, false, 0}},
+        {.name = "own colour scores",
+         .playerColor = "Red",
+         .make = [](PlayerScene& s) -> SceneObject& { return s.Ball("Red"); },
+         .expected = {.coinsGained = 1,
+                      .failed = false,
+                      .speed = 15,
+                      .ballColor = "Red",
+                      .touchedRendererOn = false,
+                      .touchedActive = true,
+                      .textMiss = 0}},
+        {.name = "own colour while blue",
+         .playerColor = "Blue",
+         .make = [](PlayerScene& s) -> SceneObject& { return s.Ball("Blue"); },
+         .expected = {.coinsGained = 1,
+                      .failed = false,
+                      .speed = 15,
+                      .ballColor = "Blue",
+                      .touchedRendererOn = false,
+                      .touchedActive = true,
+                      .textMiss = 0}},
+        {.name = "another colour fails",
+         .playerColor = "Red",
+         .make = [](PlayerScene& s) -> SceneObject& { return s.Ball("Blue"); },
+         .expected = {.coinsGained = 0,
+                      .failed = true,
+                      .speed = 15,
+                      .ballColor = "Red",
+                      .touchedRendererOn = true,
+                      .touchedActive = false,
+                      .textMiss = 0}},
+        {.name = "tags are case-sensitive",
+         .playerColor = "Red",
+         .make = [](PlayerScene& s) -> SceneObject& { return s.Ball("red"); },
+         .expected = {.coinsGained = 0,
+                      .failed = true,
+                      .speed = 15,
+                      .ballColor = "Red",
+                      .touchedRendererOn = true,
+                      .touchedActive = false,
+                      .textMiss = 0}},
+        {.name = "no stored colour: every ball fails",
+         .playerColor = "",
+         .make = [](PlayerScene& s) -> SceneObject& { return s.Ball("Red"); },
+         .expected = {.coinsGained = 0,
+                      .failed = true,
+                      .speed = 15,
+                      .ballColor = "",
+                      .touchedRendererOn = true,
+                      .touchedActive = false,
+                      .textMiss = 0}},
+        {.name = "colour plane",
+         .playerColor = "Red",
+         .make = [](PlayerScene& s) -> SceneObject& {
+             return s.Plane(Colour::Yellow, 30, "Faster!");
+         },
+         .expected = {.coinsGained = 0,
+                      .failed = false,
+                      .speed = 30,
+                      .ballColor = "Yellow",
+                      .touchedRendererOn = true,
+                      .touchedActive = true,
+                      .textMiss = 0}},
+        {.name = "star point",
+         .playerColor = "Red",
+         .make = [](PlayerScene& s) -> SceneObject& { return s.AtBall("StarPoint"); },
+         .expected = {.coinsGained = 0,
+                      .failed = false,
+                      .speed = 15,
+                      .ballColor = "Red",
+                      .touchedRendererOn = true,
+                      .touchedActive = true,
+                      .textMiss = 0}},
+        {.name = "finish point",
+         .playerColor = "Red",
+         .make = [](PlayerScene& s) -> SceneObject& { return s.AtBall("FinishPoint"); },
+         .expected = {.coinsGained = 0,
+                      .failed = false,
+                      .speed = 120,
+                      .ballColor = "Red",
+                      .touchedRendererOn = true,
+                      .touchedActive = true,
+                      .textMiss = 0}},
+        {.name = "miss detector posts TextMiss only",
+         .playerColor = "Red",
+         .make = [](PlayerScene& s) -> SceneObject& { return s.AtBall("MissTxt"); },
+         .expected = {.coinsGained = 0,
+                      .failed = false,
+                      .speed = 15,
+                      .ballColor = "Red",
+                      .touchedRendererOn = true,
+                      .touchedActive = true,
+                      .textMiss = 1}},
+        {.name = "coin",
+         .playerColor = "Red",
+         .make = [](PlayerScene& s) -> SceneObject& { return s.Coin(); },
+         .expected = {.coinsGained = 1,
+                      .failed = false,
+                      .speed = 15,
+                      .ballColor = "Red",
+                      .touchedRendererOn = false,
+                      .touchedActive = true,
+                      .textMiss = 0}},
+        {.name = "speed-down pad",
+         .playerColor = "Red",
+         .make = [](PlayerScene& s) -> SceneObject& { return s.Ball("DecreaseSpeed", false, 9); },
+         .expected = {.coinsGained = 0,
+                      .failed = false,
+                      .speed = 9,
+                      .ballColor = "Red",
+                      .touchedRendererOn = true,
+                      .touchedActive = true,
+                      .textMiss = 0}},
+        {.name = "any other tag fails",
+         .playerColor = "Red",
+         .make = [](PlayerScene& s) -> SceneObject& { return s.AtBall("Untagged"); },
+         .expected = {.coinsGained = 0,
+                      .failed = true,
+                      .speed = 15,
+                      .ballColor = "Red",
+                      .touchedRendererOn = true,
+                      .touchedActive = false,
+                      .textMiss = 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -525,7 +261,7 @@ TEST(PlayerContacts, AScoringHitAtTheLargestBalanceKeepsItAndStillCountsForTheRu
     s.Ball("Red");
     s.Touch();
     EXPECT_EQ(GameData::CoinData(), std::numeric_limits<int>::max());
-    EXPECT_EQ(s.world.store().GetInt("coin"), std::numeric_limits<int>::max());
+    EXPECT_EQ(s.world.store().GetInt(stored_keys::kCoin), std::numeric_limits<int>::max());
     EXPECT_EQ(s.manager->bonusCoin, 1);
 }
 
@@ -537,7 +273,7 @@ TEST(PlayerContacts, ACoinWithASpeedAbove70PlaysTheFastClipAndPopsCool) {
     for (const Case& c : {Case{71, true}, Case{70, false}}) {
         SCOPED_TRACE(c.speed);
         PlayerScene s;
-        s.OnlyEffect(5);
+        s.OnlyEffect(EffectClip::FastCoin);
         const int shotsBefore = s.effects->oneShotCount();
         SceneObject& coin = s.Coin(true, c.speed);
         s.Touch();
@@ -629,17 +365,20 @@ TEST(PlayerContacts, APlaneOfAnUnknownColourSetsOnlyItsSpeed) {
 
 TEST(PlayerContacts, StarPointsLightTheHudsStarsAndKeepTheSongsBestCount) {
     struct Case {
-        int stored;      // "Star2" before the run
+        int stored;      // the song's stored star count before the run
         int starPoints;  // reached in this run
         int storedAfter;
         bool noMoreStar;  // the first star point found a better stored count
     };
     for (const Case& c :
-         {Case{3, 1, 3, true}, Case{1, 2, 2, false}, Case{0, 3, 3, false}, Case{2, 1, 2, true}}) {
+         {Case{.stored = 3, .starPoints = 1, .storedAfter = 3, .noMoreStar = true},
+          Case{.stored = 1, .starPoints = 2, .storedAfter = 2, .noMoreStar = false},
+          Case{.stored = 0, .starPoints = 3, .storedAfter = 3, .noMoreStar = false},
+          Case{.stored = 2, .starPoints = 1, .storedAfter = 2, .noMoreStar = true}}) {
         SCOPED_TRACE(::testing::Message() << "stored " << c.stored << ", reached " << c.starPoints);
         PlayerScene s;
-        s.OnlyEffect(2);
-        s.world.store().SetInt("Star2", c.stored);
+        s.OnlyEffect(EffectClip::Star);
+        s.world.store().SetInt(stored_keys::Star(2), c.stored);
         engine::LogCapture log;
         const size_t idleCoins = s.coinManager->coinsQueue.size();
         std::vector<SceneObject*> points;
@@ -650,7 +389,7 @@ TEST(PlayerContacts, StarPointsLightTheHudsStarsAndKeepTheSongsBestCount) {
         }
         EXPECT_EQ(s.player->starInThisLvl, c.starPoints);
         EXPECT_EQ(s.effects->oneShotCount() - shots, c.starPoints);
-        EXPECT_EQ(s.world.store().GetInt("Star2"), c.storedAfter);
+        EXPECT_EQ(s.world.store().GetInt(stored_keys::Star(2)), c.storedAfter);
         EXPECT_EQ(log.Contains("No more star!!!", LogLevel::Info), c.noMoreStar);
         if (!c.noMoreStar) {
             EXPECT_TRUE(log.Contains(std::to_string(c.storedAfter), LogLevel::Info))
@@ -684,136 +423,7 @@ TEST(PlayerContacts, AFourthStarPointLightsNothingMore) {
     s.RunFor(0.7);
     EXPECT_EQ(s.player->starInThisLvl, 4);
     EXPECT_EQ(s.coinManager->coinsQueue.size(), idle);
-    EXPECT_EQ(s.world.store().GetInt("Star2"), 4) << "the count is stored as reached";
-}
-
-// --- failure and the stop sequence ----------------------------------------------
-
-TEST(PlayerFailure, AWrongBallHidesBothBallsShakesTheCameraAndOffersTheContinue) {
-    PlayerScene s;
-    s.OnlyEffect(1);
-    s.manager->isVibrate = true;
-    s.hud->FisrtTap();  // the run is under way: camera following, song playing
-    s.world.Step();
-    const int shots = s.effects->oneShotCount();
-    engine::LogCapture log;
-    SceneObject& blue = s.Ball("Blue");
-    s.Touch();
-    const double contact = s.world.time().time;
-    const Vec3 at = s.BallPos();
-
-    EXPECT_EQ(s.player->retryTime, 1);
-    EXPECT_EQ(s.effects->oneShotCount() - shots, 1);
-    EXPECT_EQ(s.events->Count(EventID::CamShaking), 1);
-    EXPECT_FALSE(blue.activeSelf());
-    EXPECT_FALSE(s.ballRenderer->enabled());
-    EXPECT_FALSE(s.player->fastP->gameObject().activeSelf());
-    EXPECT_TRUE(s.player->particleDie->isPlaying());
-    EXPECT_EQ(s.player->particleDie->transform().position(), at);
-    EXPECT_TRUE(log.Contains("Va cham!!", LogLevel::Info));
-    EXPECT_EQ(s.world.Service<engine::Device>().vibrations(), std::vector<int>{1000});
-    // At once: no steering, no contacts.
-    EXPECT_FALSE(s.player->dragable);
-    EXPECT_TRUE(s.body->isKinematic);
-    EXPECT_FALSE(s.collider->enabled());
-    EXPECT_TRUE(s.movement->moveForward) << "the rig stops a moment later";
-    EXPECT_TRUE(s.smooth->enabled());
-
-    s.RunFor(0.16);
-    EXPECT_FALSE(s.movement->moveForward);
-    EXPECT_FALSE(s.smooth->enabled());
-    EXPECT_FALSE(s.plasma->activeSelf());
-    EXPECT_FALSE(s.music->isPlaying());
-    EXPECT_EQ(s.events->Count(EventID::CountDown), 0);
-
-    s.RunFor(0.85);
-    ASSERT_EQ(s.events->Count(EventID::CountDown), 1);
-    ExpectAfter(s.events->TimeOf(EventID::CountDown), contact, 0.95);
-    EXPECT_EQ(s.events->Count(EventID::LoseGame), 0);
-    EXPECT_FALSE(s.manager->showRate);
-    EXPECT_EQ(s.music->volume(), 0.f);
-}
-
-TEST(PlayerFailure, TheStopSequenceLeavesTheSongRewoundForTheNextStart) {
-    struct Case {
-        double playedFor;
-        double rewind;
-    };
-    for (const Case& c : {Case{3.0, 0.55}, Case{0.5, 0.0}}) {
-        SCOPED_TRACE(c.playedFor);
-        PlayerScene s;
-        s.hud->FisrtTap();
-        s.RunFor(c.playedFor);
-        s.Ball("Yellow");
-        s.Touch();
-        s.RunFor(0.14);
-        const double atStop = s.music->time() + 0.02;
-        s.RunFor(0.1);
-        EXPECT_FALSE(s.music->isPlaying());
-        EXPECT_NEAR(s.music->time(), atStop - c.rewind, 0.03);
-    }
-}
-
-TEST(PlayerFailure, TheSecondFailureOfARunEndsItWithTheLosePanel) {
-    PlayerScene s;
-    s.Ball("Blue");
-    s.Touch();
-    s.RunFor(1.0);
-    ASSERT_EQ(s.events->Count(EventID::CountDown), 1);
-    s.hud->ContinueOnClick();
-    s.RunFor(0.2);
-    ASSERT_TRUE(s.collider->enabled());
-
-    s.Ball("Yellow");
-    s.Touch();
-    const double contact = s.world.time().time;
-    s.RunFor(1.0);
-    EXPECT_EQ(s.player->retryTime, 2);
-    EXPECT_EQ(s.events->Count(EventID::CountDown), 1) << "no second countdown";
-    ASSERT_EQ(s.events->Count(EventID::LoseGame), 1);
-    ExpectAfter(s.events->TimeOf(EventID::LoseGame), contact, 0.95);
-    EXPECT_TRUE(s.manager->showRate);
-    EXPECT_TRUE(s.hud->losePanel->activeSelf());
-}
-
-// --- finish ------------------------------------------------------------------------
-
-TEST(PlayerFinish, TheFinishRaisesTheSpeedLiftsTheCameraAndPostsWinGameLater) {
-    PlayerScene s;
-    s.hud->FisrtTap();
-    s.world.Step();
-    s.Ball("Red");
-    s.Touch();
-    s.Coin();
-    s.Touch();
-    const float cameraY = s.cam->transform().position().y;
-    s.AtBall("FinishPoint");
-    s.Touch();
-    const double contact = s.world.time().time;
-
-    EXPECT_FALSE(s.player->dragable);
-    EXPECT_EQ(s.manager->speed, 120);
-    EXPECT_FALSE(s.cam->followPlayer);
-    EXPECT_FALSE(s.collider->enabled());
-    EXPECT_FALSE(s.spawn->activeSelf());
-    EXPECT_FALSE(s.unPool->activeSelf());
-    EXPECT_FALSE(s.smooth->enabled());
-
-    s.Ball("Blue");  // nothing is judged any more
-    s.Touch();
-    EXPECT_EQ(s.player->retryTime, 0);
-
-    s.RunFor(1.2);
-    EXPECT_EQ(s.events->Count(EventID::WinGame), 0);
-    EXPECT_NEAR(s.cam->transform().position().y, cameraY + 11.f, 1e-3f);
-    EXPECT_NEAR(s.music->volume(), 0.f, 1e-4f);
-    const float z = s.RigPos().z;
-    s.RunFor(0.4);
-    ASSERT_EQ(s.events->Count(EventID::WinGame), 1);
-    ExpectAfter(s.events->TimeOf(EventID::WinGame), contact, 1.5);
-    EXPECT_TRUE(s.movement->moveForward) << "the rig rolls on";
-    EXPECT_NEAR(s.RigPos().z - z, 0.8f * 120.f * 0.4f, 1.f);
-    EXPECT_EQ(s.manager->bonusCoin, 2) << "the run's coins";
+    EXPECT_EQ(s.world.store().GetInt(stored_keys::Star(2)), 4) << "the count is stored as reached";
 }
 
 // --- level faults ------------------------------------------------------------------
@@ -826,12 +436,22 @@ TEST(PlayerContacts, ATouchedObjectWithoutItsRequiredComponentIsReportedAndTheRu
         const char* error;
     };
     const Case cases[] = {
-        {"own-colour ball with neither marker", "Red", 0,
-         "carries neither MovingBallC nor SpeedController"},
-        {"coin without SpeedController", "Coin", 1, "tagged Coin but carries no SpeedController"},
-        {"plane without ChangeColorPlane", "ChangeColorPlane", 0, "carries no ChangeColorPlane"},
-        {"speed-down pad without SpeedController", "DecreaseSpeed", 0,
-         "tagged DecreaseSpeed but carries no SpeedController"},
+        {.name = "own-colour ball with neither marker",
+         .tag = "Red",
+         .coinsGained = 0,
+         .error = "carries neither MovingBallC nor SpeedController"},
+        {.name = "coin without SpeedController",
+         .tag = "Coin",
+         .coinsGained = 1,
+         .error = "tagged Coin but carries no SpeedController"},
+        {.name = "plane without ChangeColorPlane",
+         .tag = "ChangeColorPlane",
+         .coinsGained = 0,
+         .error = "carries no ChangeColorPlane"},
+        {.name = "speed-down pad without SpeedController",
+         .tag = "DecreaseSpeed",
+         .coinsGained = 0,
+         .error = "tagged DecreaseSpeed but carries no SpeedController"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -855,125 +475,6 @@ TEST(PlayerContacts, ATouchedObjectWithoutItsRequiredComponentIsReportedAndTheRu
         s.Touch();
         EXPECT_EQ(GameData::CoinData() - coins, c.coinsGained + 1) << "the next ball still scores";
     }
-}
-
-// --- the continue ------------------------------------------------------------------
-
-// A scene whose run has failed once and is offering the countdown.
-struct FailedOnce : PlayerScene {
-    FailedOnce() {
-        hud->FisrtTap();
-        RunFor(0.5);
-        Ball("Blue");
-        Touch();
-        RunFor(1.0);
-        stopped = RigPos();
-    }
-    void Continue() { hud->ContinueOnClick(); }
-    Vec3 stopped;
-};
-
-TEST(PlayerContinue, TheBallComesBackTwelveUnitsBehindWhereTheRigStopped) {
-    FailedOnce s;
-    s.OnlyEffect(3);
-    const int shots = s.effects->oneShotCount();
-    ASSERT_FALSE(s.movement->moveForward);
-    s.Continue();
-
-    EXPECT_EQ(s.RigPos(), s.stopped - Vec3(0.f, 0.f, 12.f));
-    EXPECT_TRUE(s.player->dragable);
-    EXPECT_TRUE(s.ballRenderer->enabled());
-    EXPECT_TRUE(s.plasma->activeSelf());
-    EXPECT_TRUE(s.player->particalRespawn->gameObject().activeSelf());
-    EXPECT_TRUE(s.player->particalRespawn->isPlaying());
-    EXPECT_EQ(s.player->particalRespawn->transform().position(), s.BallPos());
-    EXPECT_EQ(s.effects->oneShotCount() - shots, 1);
-    EXPECT_FALSE(s.collider->enabled()) << "the ball touches nothing yet";
-    EXPECT_TRUE(s.body->isKinematic);
-    // Unchanged by the continue.
-    EXPECT_EQ(s.player->BallColor, "Red");
-    EXPECT_EQ(s.player->retryTime, 1);
-
-    s.RunFor(0.06);
-    EXPECT_FALSE(s.collider->enabled());
-    s.RunFor(0.06);
-    EXPECT_TRUE(s.collider->enabled());
-    EXPECT_FALSE(s.body->isKinematic);
-
-    s.RunFor(2.0);
-    EXPECT_FALSE(s.movement->moveForward) << "the rig waits for the next first tap";
-    EXPECT_EQ(s.RigPos(), s.stopped - Vec3(0.f, 0.f, 12.f));
-    s.hud->FisrtTap();
-    s.RunFor(0.5);
-    EXPECT_TRUE(s.movement->moveForward);
-    EXPECT_GT(s.RigPos().z, s.stopped.z - 12.f + 4.f);
-}
-
-TEST(PlayerContinue, TheHudsLosePanelIsHiddenAndSlidOutOfView) {
-    FailedOnce s;
-    s.hud->losePanel->SetActive(true);
-    s.hud->losePanelTrf->SetAnchoredPosition({0.f, 0.f});
-    EventDispatcher::Instance().PostEvent(EventID::ContinueCheckPoint);
-    EXPECT_FALSE(s.hud->losePanel->activeSelf());
-    s.RunFor(0.32);
-    EXPECT_EQ(s.hud->losePanelTrf->anchoredPosition(), engine::Vec2(-1000.f, 1000.f));
-}
-
-TEST(PlayerContinue, PostedTwiceItRunsTwiceAndLeavesTheRig24UnitsBack) {
-    FailedOnce s;
-    s.rig->transform().SetPosition({1.5f, 0.25f, s.stopped.z});
-    EventDispatcher::Instance().PostEvent(EventID::ContinueCheckPoint);
-    EventDispatcher::Instance().PostEvent(EventID::ContinueCheckPoint);
-    EXPECT_EQ(s.RigPos(), Vec3(1.5f, 0.25f, s.stopped.z - 24.f));
-    s.RunFor(0.2);
-    EXPECT_TRUE(s.collider->enabled());
-}
-
-TEST(PlayerContinue, TheRunManagersContinueWorksTheSame) {
-    FailedOnce s;
-    s.manager->watchAdsContinue(nullptr);
-    EXPECT_EQ(s.RigPos(), s.stopped - Vec3(0.f, 0.f, 12.f));
-    EXPECT_TRUE(s.player->dragable);
-}
-
-TEST(PlayerContinue, AWrongBallInTheFirstTenthOfASecondCannotEndTheRun) {
-    FailedOnce s;
-    s.Continue();
-    SceneObject& wrong = s.Ball("Yellow");
-    s.RunFor(0.06);
-    wrong.transform().SetPosition(s.BallPos() + Vec3(0.f, 0.f, 30.f));  // it has passed
-    s.RunFor(1.5);
-    EXPECT_EQ(s.player->retryTime, 1);
-    EXPECT_EQ(s.events->Count(EventID::LoseGame), 0);
-}
-
-TEST(PlayerContinue, ThePlayerMaySteerBeforeTapping) {
-    FailedOnce s;
-    s.Continue();
-    engine::ScriptedInput& script = s.world.Service<engine::Input>().script();
-    script.Hold({540.f, 900.f}, 0).MoveTo({540.f + 1080.f, 900.f}, 1, 1).Release(2);
-    s.world.RunFrames(3);
-    EXPECT_NEAR(s.player->newPosX, 2.2f, 1e-5f);
-    EXPECT_FALSE(s.movement->moveForward);
-}
-
-TEST(PlayerContinue, BallsCollectedBeforeTheFailureScoreAgainWhenMetAgain) {
-    PlayerScene s;
-    SceneObject& red = s.Ball("Red");
-    s.Touch();
-    ASSERT_EQ(s.manager->bonusCoin, 1);
-    s.hud->FisrtTap();
-    s.RunFor(0.5);  // rolled 6 units past it
-    s.Ball("Blue");
-    s.Touch();
-    s.RunFor(1.0);
-    s.hud->ContinueOnClick();
-    s.RunFor(0.2);
-    ASSERT_LT(s.BallPos().z, red.transform().position().z);
-    s.hud->FisrtTap();
-    s.RunFor(1.0);
-    EXPECT_EQ(s.manager->bonusCoin, 2);
-    EXPECT_EQ(s.player->retryTime, 1);
 }
 
 }  // namespace

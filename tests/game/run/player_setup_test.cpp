@@ -20,6 +20,7 @@
 #include "engine/tween/material_tweens.h"
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
+#include "game/core/stored_keys.h"
 #include "game/run/drag_player.h"
 #include "game/run/game_manager.h"
 #include "game/run/movement.h"
@@ -55,7 +56,7 @@ struct SetUpScene {
     explicit SetUpScene(const std::string& storedColor, int skin = -1, int music = 1) {
         GameData::BallColorData(storedColor);
         GameData::MusicData(music);
-        if (skin >= 0) world.store().SetInt("BallChoseId", skin);
+        if (skin >= 0) world.store().SetInt(stored_keys::kBallChosen, skin);
         for (int i : {0, 2}) {
             auto m = engine::Material::Create("Lit", kSkinColor);
             m->name = "ball" + std::to_string(i);

@@ -13,6 +13,7 @@
 #include "engine/store/store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/stored_keys.h"
 #include "game/run/in_game_ui.h"
 #include "game/run/lose_controller.h"
 #include "game/run/run_progress.h"
@@ -91,7 +92,7 @@ TEST(RunProgress, AContinueKeepsTheFarthestPointAndTheLosePanelShowsItAsTheSongs
     const std::string shown = std::to_string(Floored(farthest)) + " %";
     EXPECT_EQ(run.hud().losePanel->GetComponent<LoseController>()->percentTxt->text, shown);
     EXPECT_EQ(RunProgress::StoredBest(0), Floored(farthest));
-    EXPECT_EQ(run.world().store().GetInt("BestPercent0"), Floored(farthest));
+    EXPECT_EQ(run.world().store().GetInt(stored_keys::BestPercent(0)), Floored(farthest));
 }
 
 TEST(RunProgress, AShorterRunLeavesTheStoredBestAndAWinStoresAHundred) {
@@ -111,7 +112,7 @@ TEST(RunProgress, AShorterRunLeavesTheStoredBestAndAWinStoresAHundred) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RunHarness run(c.chart, 20261222, 2);
-        run.world().store().SetInt("BestPercent2", c.storedBefore);
+        run.world().store().SetInt(stored_keys::BestPercent(2), c.storedBefore);
         Start(run);
         engine::SceneObject* panel = c.win ? run.hud().winPanel.Get() : run.hud().losePanel.Get();
         float farthest = 0.f;

@@ -22,6 +22,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/store/store.h"
 #include "engine/tween/ease.h"
+#include "game/core/stored_keys.h"
 #include "game/run/dis_spawn_object.h"
 #include "game/run/rotate_coin.h"
 #include "game/run/rotate_portal.h"
@@ -203,7 +204,7 @@ TEST(TrackScenery, FirstFrameSpawnPointsIgnoreTheTriggerOthersSpawnOnEveryPass) 
 
 TEST(TrackScenery, RoadPiecesTakeTheChosenRoadSkinEveryTimeAndStandAtTheirPlace) {
     SceneryScene s;
-    s.world.store().SetInt("RoadChoseId", 3);
+    s.world.store().SetInt(stored_keys::kRoadChosen, 3);
     auto& point = s.Point({0.f, 0.f, 30.f}).AddComponent<SpawnRoad>();
     point.roadPrefab = s.road;
     point._objMapTrf = s.map;

@@ -22,6 +22,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/store/store.h"
+#include "game/core/stored_keys.h"
 #include "game/run/ball_coin_controller.h"
 #include "game/run/color_ball_controller.h"
 #include "game/run/game_manager.h"
@@ -311,7 +312,7 @@ TEST(TrackSpawnBall, AnEmptyTemplateIsReportedAndNothingSpawns) {
 
 TEST(TrackSpawnBall, AGroupStandsAtThePointInTheSkinAndColoursOfItsSpawnPoint) {
     SpawnScene s;
-    s.world.store().SetInt("BallChoseId", 2);
+    s.world.store().SetInt(stored_keys::kBallChosen, 2);
     SpawnBall& point = s.BallPoint({1.f, 0.f, 30.f});
     s.Enter(point);
 
@@ -439,7 +440,7 @@ TEST(TrackSpawnBall, AMovingBallTakesTheTagPaintAndPlasmaOfItsColour) {
         Color plasma;
     };
     SpawnScene s;
-    s.world.store().SetInt("BallChoseId", 2);
+    s.world.store().SetInt(stored_keys::kBallChosen, 2);
     float z = 20.f;
     for (const Case& c : {Case{SpawnBall::MoveBallColour::Red, "Red", Color::Red()},
                           Case{SpawnBall::MoveBallColour::Blue, "Blue", Color::Blue()},
@@ -536,7 +537,7 @@ TEST(TrackSpawnCoin, AHolderReusedAfterAHitIsWholeAgainInTheNewColour) {
         int speedChange;
     };
     SpawnScene s;
-    s.world.store().SetInt("BallChoseId", 2);
+    s.world.store().SetInt(stored_keys::kBallChosen, 2);
     BallCoinController* only = nullptr;
     float z = 20.f;
     for (const Case& c : {Case{SpawnCoin::BallColourEnum::Yellow, "Yellow", true, 30},

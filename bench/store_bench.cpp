@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/store/store.h"
+#include "game/game_identity.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ void CommitFrames(benchmark::State& state, bool durable) {
         std::filesystem::temp_directory_path() / ("chroma-store-bench-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     {
-        auto store = engine::Store::OpenFile(engine::Store::DefaultFile(dir));
+        auto store =
+            engine::Store::OpenFile(engine::Store::DefaultFile(dir), chroma::GameIdentity());
         const auto keys = MakeKeys(100);
         int frame = 0;
         for (auto _ : state) {

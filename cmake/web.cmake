@@ -34,7 +34,7 @@ add_link_options(-fexceptions)
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
 # No desktop window, no surfaceless EGL, no SQLite: the _web.cpp files stand in.
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX ".*_(gl|glfw)\\.cpp$")
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX ".*/sqlite_store_backend\\.cpp$")
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX ".*/sqlite_store_backend[^/]*\\.cpp$")
 add_library(chroma_engine STATIC ${ENGINE_SOURCES})
 target_include_directories(chroma_engine PUBLIC src)
 target_link_libraries(chroma_engine PRIVATE chroma_warnings)

@@ -19,7 +19,6 @@
 #include "engine/audio/synth.h"
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
-#include "engine/platform/ad_sdk_config.h"
 #include "engine/render/material.h"
 #include "game/ads/ads_data.h"
 #include "game/ads/placement_ads_data.h"
@@ -27,6 +26,7 @@
 #include "game/home/item_shop_so.h"
 #include "game/scenes/chart.h"
 #include "game/scenes/run_palette.h"
+#include "plugins/ads/ad_sdk_config.h"
 
 namespace FuzzEntry {
 namespace {
@@ -119,7 +119,7 @@ void Assets(const uint8_t* data, size_t size) {
             break;
         case 1:
         case 2:
-            if (auto c = engine::AdSdkConfig::FromJson(*j, error)) {
+            if (auto c = plugins::AdSdkConfig::FromJson(*j, error)) {
                 Require(c->fillRatePercent >= 0 && c->fillRatePercent <= 100, "fillRatePercent");
                 for (float s : {c->initializeSeconds, c->loadSeconds, c->retrySeconds,
                                 c->rewardedSeconds, c->interstitialSeconds})

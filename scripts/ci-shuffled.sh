@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build="${1:-build/asan}"
 seed="${2:-0}"
 status=0
-for exe in engine_tests game_tests app_tests; do
+for exe in engine_tests plugins_tests game_tests app_tests; do
   path="$build/tests/$exe"
   [ -x "$path" ] || { echo "ci-shuffled: $path is missing" >&2; exit 1; }
   echo "== $exe, shuffled in one process"

@@ -1,3 +1,8 @@
+// The auto player's frame: it notices a new play scene by its HUD (a replay
+// brings a new one), waits as a player would before the first tap, and taps
+// through the scripted input feed (a finger of its own), so a recording holds
+// the taps. Steering is the chart autopilot, fed the chart of the song the
+// scene's number names.
 #include "auto_player.h"
 
 #include <charconv>

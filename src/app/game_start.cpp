@@ -1,22 +1,41 @@
+// Start-up steps every way of running the app shares. The world gets the
+// game's identity here and nowhere else, so the desktop, the page and the
+// tests that drive the app open the same saves in the same folder.
 #include "game_start.h"
 
 #include "auto_player.h"
 #include "engine/store/store.h"
+#include "game/game_identity.h"
 #include "game/scenes/chart.h"
 #include "game/scenes/game_build_list.h"
 #include "game/scenes/run_services.h"
 
 namespace chroma {
 
+std::filesystem::path SaveDirectory(const AppOptions& app, const engine::AppIdentity& identity) {
+    return app.saveDir.empty() ? engine::Store::DefaultDirectory(identity)
+                               : std::filesystem::path(app.saveDir);
+}
+
 engine::WorldOptions MakeWorldOptions(const AppOptions& app, bool headless) {
     engine::WorldOptions o;
     o.headless = headless;
     if (app.seed) o.seed = *app.seed;
-    const auto dir = app.saveDir.empty() ? engine::Store::DefaultDirectory()
-                                         : std::filesystem::path(app.saveDir);
-    o.saveFile = engine::Store::DefaultFile(dir);
+    o.identity = GameIdentity();
+    o.saveFile = engine::Store::DefaultFile(SaveDirectory(app, o.identity));
     return o;
 }
+
+#if defined(CHROMA_HAVE_DEVICE)
+engine::WindowOptions MakeWindowOptions(const AppOptions& app,
+                                        const engine::AppIdentity& identity) {
+    engine::WindowOptions o;
+    o.title = identity.title;
+    o.width = app.width;
+    o.height = app.height;
+    return o;
+}
+#endif
 
 std::optional<StartedGame> StartGame(engine::World& world, const std::string& scene,
                                      StartError& error) {

@@ -2,16 +2,29 @@
 // command line, and starting the game in the asked-for scene.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
 #include "engine/core/world.h"
+#include "engine/platform/app_identity.h"
+#if defined(CHROMA_HAVE_DEVICE)
+#include "engine/platform/window.h"
+#endif
 
 namespace chroma {
 
+// The world of the game: its identity (so its saves are found and recognised),
+// the seed and the save folder the command line asks for.
 engine::WorldOptions MakeWorldOptions(const AppOptions& app, bool headless);
+// The save folder: --save-dir, else the identity's folder in the data home.
+std::filesystem::path SaveDirectory(const AppOptions& app, const engine::AppIdentity& identity);
+#if defined(CHROMA_HAVE_DEVICE)
+// The window of the game: the identity's title at the asked-for size.
+engine::WindowOptions MakeWindowOptions(const AppOptions& app, const engine::AppIdentity& identity);
+#endif
 
 struct StartedGame {
     // The play scenes' chart names, in build order.

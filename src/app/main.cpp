@@ -26,6 +26,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/store/store.h"
+#include "game/game_identity.h"
 #include "game/scenes/home_scene.h"
 #include "game/scenes/run_services.h"
 #include "game_start.h"
@@ -134,9 +135,7 @@ int RunWindow(const chroma::AppOptions& app) {
     chroma::RunStats stats;
     stats.Mark("main");
     const bool shot = !app.screenshot.empty();
-    engine::WindowOptions wo;
-    wo.width = app.width;
-    wo.height = app.height;
+    engine::WindowOptions wo = chroma::MakeWindowOptions(app, chroma::GameIdentity());
     wo.visible = !shot;
     // The world (saved data, the sound device, the first scene) is made on a
     // worker while the window and its GL context are made here: each is a
@@ -225,8 +224,7 @@ int RunWindow(const chroma::AppOptions& app) {
 // Quiet by default; everything in the save folder's log file.
 void SetUpLog(const chroma::AppOptions& app) {
     engine::Log::SetStderrLevel(app.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
-    const std::filesystem::path dir = app.saveDir.empty() ? engine::Store::DefaultDirectory()
-                                                          : std::filesystem::path(app.saveDir);
+    const std::filesystem::path dir = chroma::SaveDirectory(app, chroma::GameIdentity());
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     std::string error;

@@ -51,6 +51,7 @@
 #include "engine/platform/window.h"
 #include "engine/store/store.h"
 #include "game/core/game_data.h"
+#include "game/game_identity.h"
 #include "game/run/drag_player.h"
 #include "game/scenes/home_scene.h"
 #include "game/scenes/run_services.h"
@@ -200,6 +201,7 @@ void Frame() {
     switch (app.phase) {
         case Phase::Window: {
             engine::WindowOptions wo;
+            wo.title = chroma::GameIdentity().title;
             std::string error;
             app.window = engine::Window::Open(wo, &error);
             if (!app.window) {
@@ -230,6 +232,7 @@ void Frame() {
         case Phase::World: {
             engine::WorldOptions wo;
             wo.headless = false;
+            wo.identity = chroma::GameIdentity();
             if (app.options.seed) wo.seed = *app.options.seed;
             // In a page the path names the save in the browser's storage.
             wo.saveFile = app.options.save;

@@ -1,3 +1,8 @@
+// Recording and replaying a run. The recorder listens at Input's raw event
+// feed and notes the screen size whenever it changes; the replay builds a
+// fresh headless world with the recording's seed and frame length (and a
+// store in memory), checks the scene, the chart and the digests of the game
+// data, then feeds each event back on the frame that first took it.
 #include "recorded_run.h"
 
 #include "auto_player.h"

@@ -1,3 +1,9 @@
+// The recording's text form, written and read line by line. The reader is
+// strict: every line must be a known record with the right number of words,
+// numbers must parse whole, and a fault names the line. Floats are written
+// with nine significant digits, which always read back as the same float, so
+// a replay steps by exactly the recorded frame lengths. Data digests are FNV-1a over the file
+// bytes: a check that the data is the same, not a security measure.
 #include "run_recording.h"
 
 #include <charconv>

@@ -1,3 +1,7 @@
+// The figures behind --stats. Process start and memory come from
+// /proc/self/stat and /proc/self/status; frame times land in the log-scale
+// histogram the header describes, and the median is read back from it as the
+// middle of its bucket.
 #include "run_stats.h"
 
 #include <time.h>

@@ -1,3 +1,6 @@
+// RunWatch reads the run as the player sees it after every frame: the HUD's
+// panels decide the outcome (won or lost, then nothing more changes), the run
+// manager's bonus coins are the score, the balance's growth the coins.
 #include "run_summary.h"
 
 #include <cstdio>

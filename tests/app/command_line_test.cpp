@@ -1,3 +1,6 @@
+// The app's command line: every option read, the auto player's mode picked
+// from them, unknown options and bad values refused with a message (a value
+// never swallows the next option), and the save folder made or refused.
 #include <gtest/gtest.h>
 
 #include <unistd.h>

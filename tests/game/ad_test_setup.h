@@ -1,6 +1,7 @@
 // Ad services for a test scene that places the two ad adapters: both simulated
-// networks start in 0.1 s and answer a load in 0.2 s, filling `fill` percent
-// of them, and a rewarded video lasts 2 s. With them come the popups (the
+// networks are the tests' quick one (support/ad_network_builder.h) answering a
+// load in 0.2 s, filling `fill` percent of them and asking again only after
+// 30 s, so a test sees exactly the loads it causes. With them come the popups (the
 // no-video notice needs its template) and the adapters' settings assets, so
 // the adapters find everything the game's data would hand them.
 #pragma once
@@ -8,37 +9,19 @@
 #include <memory>
 
 #include "engine/core/resources.h"
-#include "engine/platform/ad_network_sdk.h"
-#include "engine/platform/ad_placement_sdk.h"
-#include "engine/platform/ad_sdk_config.h"
 #include "game/ads/ads_data.h"
 #include "game/ads/check_day.h"
 #include "game/ads/placement_ads_data.h"
 #include "game/ui/popup_templates.h"
+#include "support/ad_network_builder.h"
 
 namespace ad_test {
-
-inline engine::AdSdkConfig QuickNetwork(int fill) {
-    engine::AdSdkConfig c;
-    c.initializeSeconds = 0.1f;
-    c.loadSeconds = 0.2f;
-    c.fillRatePercent = fill;
-    c.retrySeconds = 30.f;
-    c.rewardedSeconds = 2.f;
-    c.placements = {{"video", 1.f}, {"rewardedVideo", 2.f}};
-    return c;
-}
 
 // Registers it all in the current world: call once the test's world exists
 // and before the adapters are created.
 inline void AddQuickAds(int fill) {
     VariRivove::UI::PopupTemplates::Register();
-    engine::Resources::Add<engine::AdSdkConfig>(
-        engine::AdNetworkSdk::kConfigName,
-        std::make_shared<engine::AdSdkConfig>(QuickNetwork(fill)));
-    engine::Resources::Add<engine::AdSdkConfig>(
-        engine::AdPlacementSdk::kConfigName,
-        std::make_shared<engine::AdSdkConfig>(QuickNetwork(fill)));
+    test_support::AdNetworkBuilder().Fill(fill).LoadSeconds(0.2f).RetrySeconds(30.f).RegisterBoth();
     VariRivove::Ads::AdsData admob;
     admob.idAndroid = "app-1";
     admob.videoReward = {true, "unit-rewarded", ""};

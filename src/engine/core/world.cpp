@@ -111,8 +111,8 @@ void World::InsertOrdered(WorldService* raw) {
 
 Store& World::store() {
     if (!store_)
-        store_ =
-            options_.saveFile.empty() ? Store::OpenMemory() : Store::OpenFile(options_.saveFile);
+        store_ = options_.saveFile.empty() ? Store::OpenMemory()
+                                           : Store::OpenFile(options_.saveFile, options_.identity);
     return *store_;
 }
 

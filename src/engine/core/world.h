@@ -44,6 +44,7 @@
 #include "engine/core/template.h"
 #include "engine/core/time.h"
 #include "engine/core/world_service.h"
+#include "engine/platform/app_identity.h"
 
 namespace engine {
 
@@ -59,6 +60,9 @@ struct WorldOptions {
     uint64_t seed = 0x5eed;
     // Where saved data lives. Empty: an in-memory store (tests).
     std::filesystem::path saveFile;
+    // The app this world runs: its save markers (needed with a saveFile) and
+    // its fallback package identifier. The engine itself names no app.
+    AppIdentity identity;
     // Frames a background load takes to reach 0.9.
     int asyncLoadFrames = 3;
 };

@@ -1,3 +1,9 @@
+// The device services. The package identifier is read once per world from
+// the app settings and checked as reverse-domain parts (it ends up in store
+// addresses); a missing or broken setting falls back to the identity the app
+// handed the world. Web addresses are checked as plain https: text before
+// anything sees them, then go to xdg-open as one argument (posix_spawnp, no
+// shell) or, in a page, to a new tab.
 #include "engine/platform/device.h"
 
 #include <spawn.h>
@@ -20,7 +26,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kSettingsFile = "settings/app.json";
-constexpr const char* kBuiltInIdentifier = "com.chromaroll.game";
 constexpr size_t kMaxIdentifier = 155;
 
 // Reverse-domain parts of letters, digits, '_' and '-', joined by dots: the
@@ -37,8 +42,8 @@ bool IsIdentifier(std::string_view id) {
 }  // namespace
 
 // The settings file is read once per world; a broken one is reported once and
-// the built-in identifier is used.
-std::string Device::ReadIdentifier() {
+// the app identity's fallback is used.
+std::string Device::ReadIdentifier(const std::string& fallback) {
     std::string error;
     std::optional<nlohmann::json> json = Resources::ReadJson(kSettingsFile, error);
     std::string id;
@@ -53,15 +58,15 @@ std::string Device::ReadIdentifier() {
             error = where + ": identifier: \"" + id +
                     "\" is not an identifier (parts of letters, digits, '_' or '-' joined by dots)";
         } else {
-            return id.empty() ? kBuiltInIdentifier : id;
+            return id.empty() ? fallback : id;
         }
     }
-    Resources::ReportFault("App settings: " + error + " (the built-in settings are used)");
-    return kBuiltInIdentifier;
+    Resources::ReportFault("App settings: " + error + " (the app's own identifier is used)");
+    return fallback;
 }
 
 Device::Device(World& world) : WorldService(world), launchBrowser_(!world.options().headless) {
-    identifier_ = ReadIdentifier();
+    identifier_ = ReadIdentifier(world.options().identity.fallbackPackageId);
     vibrations_.reserve(kKeptVibrations);
 }
 

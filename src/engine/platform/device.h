@@ -24,7 +24,9 @@ class Device : public WorldService {
     // Opens `url` in the browser. Returns false (and logs why) for anything
     // that is not a well-formed https: address.
     static bool OpenUrl(std::string_view url);
-    // The package identifier, a setting (data/settings/app.json "identifier").
+    // The package identifier, a setting (data/settings/app.json "identifier");
+    // the world's AppIdentity::fallbackPackageId when the setting is absent or
+    // broken (empty when the app gave none either).
     static std::string ApplicationIdentifier();
     // Called once when the application quits (window closed, tab hidden for
     // good, or World::Quit), before the key-value store's final save.
@@ -50,7 +52,7 @@ class Device : public WorldService {
     void Quit() override;
 
   private:
-    static std::string ReadIdentifier();
+    static std::string ReadIdentifier(const std::string& fallback);
     static Device& Here() { return World::Current().Service<Device>(); }
 
     std::vector<int> vibrations_;

@@ -52,7 +52,8 @@ enum class WindowBackend {
 struct WindowOptions {
     int width = 540;
     int height = 960;
-    std::string title = "Chroma Roll";
+    // The app's name as the window system shows it (AppIdentity::title).
+    std::string title;
     bool resizable = true;
     bool fullscreen = false;
     // Waits for the display's refresh in every frame.

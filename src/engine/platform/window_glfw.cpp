@@ -1,7 +1,14 @@
-// Needs: GLFW 3.3 (an OpenGL ES 2.0 context), the GL renderer, the world's
-// Input service. GLFW is one per process: the first window initialises it and
-// the last one terminates it. GLFW reports errors through a callback; the
-// latest message is kept so that Open can say why it failed.
+// The desktop window on GLFW. Needs: GLFW 3.3 (an OpenGL ES 2.0 context), the
+// GL renderer, the world's Input service. GLFW is one per process: the first
+// window initialises it and the last one terminates it. GLFW reports errors
+// through a callback; the latest message is kept so that Open can say why it
+// failed. Impl holds the window, its context (a GLFW one, or surfaceless EGL
+// for a hidden window with no display), the offscreen target of a hidden
+// window and what the window system last said; GLFW's input callbacks find it
+// through the window's user pointer and forward into the polling world's Input.
+// One piece: the Impl, its GLFW callbacks and the Window methods share the one
+// private struct and GLFW's process-wide state; split, the struct would become
+// a header that only this file could use.
 #include "engine/platform/window.h"
 
 #include <GLFW/glfw3.h>

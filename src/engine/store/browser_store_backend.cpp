@@ -1,3 +1,9 @@
+// The browser save's items and journal. Values are encoded with a one-letter
+// kind; the journal's fields carry their byte length ("5:coins"), so any key
+// or text survives whatever it holds. Reading checks the format item against
+// the app's, decodes every row and lays an unfinished journal over them; a
+// save kept aside is copied item by item under a UTC-stamped name before the
+// originals are removed, so a full quota halfway leaves the save untouched.
 #include "engine/store/browser_store_backend.h"
 
 #include <fmt/format.h>
@@ -47,8 +53,9 @@ std::string UtcStamp() {
 
 }  // namespace
 
-BrowserStoreBackend::BrowserStoreBackend(std::unique_ptr<StorageArea> area, std::string name)
-    : area_(std::move(area)), name_(std::move(name)) {}
+BrowserStoreBackend::BrowserStoreBackend(std::unique_ptr<StorageArea> area, std::string name,
+                                         std::string format)
+    : area_(std::move(area)), name_(std::move(name)), format_(std::move(format)) {}
 
 std::string BrowserStoreBackend::RowItem(std::string_view key) const {
     std::string item = name_ + "/";
@@ -145,14 +152,14 @@ bool BrowserStoreBackend::Read(std::vector<StoreRow>& rows, std::string& fault) 
             fault = "its items have no format mark";
             return false;
         }
-        if (!area_->Set(prefix + "format", kFormat)) {
+        if (!area_->Set(prefix + "format", format_)) {
             fault = "the browser refused to store its format mark";
             return false;
         }
         return true;
     }
-    if (*format != kFormat) {
-        fault = "it is marked \"" + *format + "\", not \"" + kFormat + "\"";
+    if (*format != format_) {
+        fault = "it is marked \"" + *format + "\", not \"" + format_ + "\"";
         return false;
     }
     std::vector<StoreRow> read;
@@ -222,9 +229,12 @@ bool BrowserStoreBackend::KeepAside() {
 
 std::unique_ptr<BrowserStoreBackend> BrowserStoreBackend::Open(std::unique_ptr<StorageArea> area,
                                                                const std::string& name,
+                                                               const std::string& format,
                                                                std::vector<StoreRow>& rows) {
+    if (format.empty()) throw Error("BrowserStoreBackend::Open needs the app's save format");
     if (!area) return nullptr;
-    std::unique_ptr<BrowserStoreBackend> backend(new BrowserStoreBackend(std::move(area), name));
+    std::unique_ptr<BrowserStoreBackend> backend(
+        new BrowserStoreBackend(std::move(area), name, format));
     std::string fault;
     std::vector<StoreRow> read;
     if (backend->Read(read, fault)) {

@@ -2,7 +2,8 @@
 // localStorage), under one name so that nothing else of the origin is touched.
 //
 // Items, for a save named N:
-//   N/format    "chromaroll-save 1": whose save this is, and its layout version
+//   N/format    the app's save format (its identity, "<app>-save 1"): whose
+//               save this is, and its layout version
 //   N/k/<key>   one per stored key: "i" and a decimal, "f" and the shortest
 //               decimal that reads back as the same float, or "s" and the text
 //   N/journal   only while a commit is being written (see below)
@@ -33,12 +34,13 @@ namespace engine {
 
 class BrowserStoreBackend final : public StoreBackend {
   public:
-    static constexpr const char* kFormat = "chromaroll-save 1";
-
-    // Appends the save's rows to `rows`. Null (logged) when `area` is null or
-    // the save can neither be used nor kept aside; the store then runs in memory.
+    // Appends the save's rows to `rows`. A save marked with anything but
+    // `format` (not empty) cannot be read and goes aside. Null (logged) when
+    // `area` is null or the save can neither be used nor kept aside; the store
+    // then runs in memory.
     static std::unique_ptr<BrowserStoreBackend> Open(std::unique_ptr<StorageArea> area,
                                                      const std::string& name,
+                                                     const std::string& format,
                                                      std::vector<StoreRow>& rows);
 
     bool Commit(bool clearAll, std::span<const StoreChange> changes) override;
@@ -59,7 +61,7 @@ class BrowserStoreBackend final : public StoreBackend {
         std::vector<std::pair<std::string, std::optional<std::string>>> changes;
     };
 
-    BrowserStoreBackend(std::unique_ptr<StorageArea> area, std::string name);
+    BrowserStoreBackend(std::unique_ptr<StorageArea> area, std::string name, std::string format);
     std::string RowItem(std::string_view key) const;
     std::vector<std::string> OwnItems() const;
     // Reads the save; false with `fault` set when it cannot be read.
@@ -73,6 +75,7 @@ class BrowserStoreBackend final : public StoreBackend {
 
     std::unique_ptr<StorageArea> area_;
     std::string name_;
+    std::string format_;
     std::string keptAside_;
     // A write has failed and no commit got through since: logged once.
     bool failing_ = false;

@@ -11,15 +11,18 @@
 namespace engine {
 namespace {
 
+// clang-format off
 EM_JS(int, JsStorageUsable, (), {
     try {
-        return typeof localStorage != = "undefined" && localStorage != = null ? 1 : 0;
+        return typeof localStorage !== "undefined" && localStorage !== null ? 1 : 0;
     } catch (e) {
         return 0;
     }
 });
+// clang-format on
 
 // A copy of the value in the module's memory (freed by the caller), or null.
+// clang-format off
 EM_JS(char*, JsStorageGet, (const char* key), {
     let value = null;
     try {
@@ -27,13 +30,15 @@ EM_JS(char*, JsStorageGet, (const char* key), {
     } catch (e) {
         return 0;
     }
-    if (value == = null) return 0;
+    if (value === null) return 0;
     const size = lengthBytesUTF8(value) + 1;
     const text = _malloc(size);
     stringToUTF8(value, text, size);
     return text;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, JsStorageSet, (const char* key, const char* value), {
     try {
         localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
@@ -42,14 +47,18 @@ EM_JS(int, JsStorageSet, (const char* key, const char* value), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, JsStorageRemove, (const char* key), {
     try {
         localStorage.removeItem(UTF8ToString(key));
     } catch (e) {
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, JsStorageLength, (), {
     try {
         return localStorage.length;
@@ -57,15 +66,18 @@ EM_JS(int, JsStorageLength, (), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, JsStorageKey, (int index), {
     const key = localStorage.key(index);
-    if (key == = null) return 0;
+    if (key === null) return 0;
     const size = lengthBytesUTF8(key) + 1;
     const text = _malloc(size);
     stringToUTF8(key, text, size);
     return text;
 });
+// clang-format on
 
 std::optional<std::string> Take(char* text) {
     if (!text) return std::nullopt;

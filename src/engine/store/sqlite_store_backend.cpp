@@ -2,7 +2,7 @@
 //
 // Schema (version 1):
 //   CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID
-//   PRAGMA application_id = 0x43524F4C ("CROL"), PRAGMA user_version = 1
+//   PRAGMA application_id = the app's marker (its identity), PRAGMA user_version = 1
 // A STRICT table's ANY column keeps each value's own storage class, so the row's
 // type needs no column of its own: INTEGER is an int, REAL a float, TEXT a string.
 // SQLite turns a NaN into NULL, so NULL stands for a NaN float. WITHOUT ROWID
@@ -20,7 +20,9 @@
 // When the file cannot be opened for writing, the same reads run on a read-only
 // connection (then an immutable one, which needs no -shm beside the file) and the
 // backend keeps no commits. Every key and value reaches SQLite as a bound
-// parameter; the only SQL text is the constant text below.
+// parameter; the only SQL text is the constant text below and the app's numeric
+// marker. The rows themselves, read at open and written a frame at a time, are
+// sqlite_store_backend_rows.cpp.
 #include "engine/store/sqlite_store_backend.h"
 
 #include <fmt/format.h>
@@ -39,13 +41,15 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kCreateSchema =
-    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID;"
-    "PRAGMA application_id = 1129467724;"
-    "PRAGMA user_version = 1;";
-static_assert(SqliteStoreBackend::kApplicationId == 1129467724 &&
-                  SqliteStoreBackend::kSchemaVersion == 1,
-              "kCreateSchema writes the marker as literal text: keep the two in step");
+// A pragma takes no bound parameters, so the marker is written into the text;
+// it is a number the app compiled in, formatted as a decimal, never outside text.
+std::string CreateSchemaSql(int32_t applicationId) {
+    return fmt::format(
+        "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID;"
+        "PRAGMA application_id = {};"
+        "PRAGMA user_version = {};",
+        applicationId, SqliteStoreBackend::kSchemaVersion);
+}
 
 std::string PathText(const std::filesystem::path& path) {
     return path.string();
@@ -69,22 +73,6 @@ std::string UriPath(const std::filesystem::path& path) {
     return out;
 }
 
-// SQLite reads a null pointer with a length as NULL, so an empty key or value must
-// still point somewhere.
-int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(),
-                               SQLITE_STATIC, SQLITE_UTF8);
-}
-
-int BindValue(sqlite3_stmt* statement, int index, const StoreValue& value) {
-    if (const int* i = std::get_if<int>(&value)) return sqlite3_bind_int(statement, index, *i);
-    if (const float* f = std::get_if<float>(&value)) {
-        if (std::isnan(*f)) return sqlite3_bind_null(statement, index);
-        return sqlite3_bind_double(statement, index, static_cast<double>(*f));
-    }
-    return BindText(statement, index, std::get<std::string>(value));
-}
-
 }  // namespace
 
 void SqliteStoreBackend::DbCloser::operator()(sqlite3* db) const {
@@ -94,15 +82,19 @@ void SqliteStoreBackend::StatementFinalizer::operator()(sqlite3_stmt* statement)
     sqlite3_finalize(statement);
 }
 
-SqliteStoreBackend::SqliteStoreBackend(std::filesystem::path file, Mode mode)
-    : file_(std::move(file)), mode_(mode) {}
+SqliteStoreBackend::SqliteStoreBackend(std::filesystem::path file, int32_t applicationId, Mode mode)
+    : file_(std::move(file)), applicationId_(applicationId), mode_(mode) {}
 
 // Statements are finalised (members, in reverse order) before db_ closes; closing
 // the last connection checkpoints the WAL into the file.
 SqliteStoreBackend::~SqliteStoreBackend() = default;
 
 std::unique_ptr<SqliteStoreBackend> SqliteStoreBackend::Open(const std::filesystem::path& file,
+                                                             int32_t applicationId,
                                                              std::vector<StoreRow>& rows) {
+    // Zero is every unmarked database's id: with it a foreign file would pass.
+    if (applicationId == 0)
+        throw Error("SqliteStoreBackend::Open needs the app's nonzero application id");
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) {
@@ -113,7 +105,8 @@ std::unique_ptr<SqliteStoreBackend> SqliteStoreBackend::Open(const std::filesyst
         return nullptr;
     }
     for (int attempt = 0;; ++attempt) {
-        std::unique_ptr<SqliteStoreBackend> backend(new SqliteStoreBackend(file, Mode::ReadWrite));
+        std::unique_ptr<SqliteStoreBackend> backend(
+            new SqliteStoreBackend(file, applicationId, Mode::ReadWrite));
         Outcome outcome = backend->Connect(rows);
         if (outcome.verdict == Verdict::Ready) return backend;
         // The file must be closed before it is renamed, and nothing it held is kept.
@@ -123,7 +116,8 @@ std::unique_ptr<SqliteStoreBackend> SqliteStoreBackend::Open(const std::filesyst
             // Whatever stops the writing (a read-only disk, a file of another
             // user, a lock held elsewhere), the saved progress may still be read.
             for (Mode mode : {Mode::ReadOnly, Mode::Immutable}) {
-                std::unique_ptr<SqliteStoreBackend> reader(new SqliteStoreBackend(file, mode));
+                std::unique_ptr<SqliteStoreBackend> reader(
+                    new SqliteStoreBackend(file, applicationId, mode));
                 Outcome read = reader->Connect(rows);
                 if (read.verdict == Verdict::Ready || read.verdict == Verdict::Empty) {
                     Log::Warning(fmt::format(
@@ -329,7 +323,7 @@ SqliteStoreBackend::Outcome SqliteStoreBackend::ReadMarker() {
             return outcome;
 
     if (applicationId == 0 && version == 0 && objects == 0) return {Verdict::Empty, ""};
-    if (applicationId != kApplicationId)
+    if (applicationId != applicationId_)
         return {Verdict::Foreign,
                 fmt::format("application id {}, {} schema objects", applicationId, objects)};
     if (version != kSchemaVersion)
@@ -343,7 +337,7 @@ SqliteStoreBackend::Outcome SqliteStoreBackend::CreateSchema() {
     // In one transaction, so that a crash leaves either an empty file or a marked
     // save with its table, never a marker without the table.
     char* error = nullptr;
-    std::string sql = std::string("BEGIN;") + kCreateSchema + "COMMIT;";
+    std::string sql = "BEGIN;" + CreateSchemaSql(applicationId_) + "COMMIT;";
     if (sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return {};
     sqlite3_free(error);
     Outcome outcome = Classify(sqlite3_errcode(db_.get()));
@@ -358,110 +352,6 @@ SqliteStoreBackend::Outcome SqliteStoreBackend::Prepare(const char* sql, Stateme
     statement.reset(raw);
     if (code != SQLITE_OK) return Classify(code);
     return {};
-}
-
-SqliteStoreBackend::Outcome SqliteStoreBackend::LoadRows(std::vector<StoreRow>& rows) {
-    Statement select;
-    if (Outcome outcome = Prepare("SELECT key, value FROM kv", select);
-        outcome.verdict != Verdict::Ready)
-        return outcome;
-    int skipped = 0;
-    int code;
-    while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
-        sqlite3_stmt* row = select.get();
-        const unsigned char* keyText = sqlite3_column_text(row, 0);
-        // The key column is NOT NULL: a NULL key is a damaged page, not a value
-        // of a later version.
-        if (!keyText) return {Verdict::Corrupt, "a value without its key"};
-        std::string key(reinterpret_cast<const char*>(keyText),
-                        static_cast<size_t>(sqlite3_column_bytes(row, 0)));
-        switch (sqlite3_column_type(row, 1)) {
-            case SQLITE_INTEGER: {
-                sqlite3_int64 value = sqlite3_column_int64(row, 1);
-                if (value < std::numeric_limits<int>::min() ||
-                    value > std::numeric_limits<int>::max()) {
-                    ++skipped;
-                    break;
-                }
-                rows.push_back({std::move(key), StoreValue(static_cast<int>(value))});
-                break;
-            }
-            case SQLITE_FLOAT:
-                rows.push_back({std::move(key),
-                                StoreValue(static_cast<float>(sqlite3_column_double(row, 1)))});
-                break;
-            case SQLITE_NULL:
-                rows.push_back(
-                    {std::move(key), StoreValue(std::numeric_limits<float>::quiet_NaN())});
-                break;
-            case SQLITE_TEXT:
-                rows.push_back(
-                    {std::move(key),
-                     StoreValue(std::in_place_type<std::string>,
-                                reinterpret_cast<const char*>(sqlite3_column_text(row, 1)),
-                                static_cast<size_t>(sqlite3_column_bytes(row, 1)))});
-                break;
-            default:
-                ++skipped;
-                break;
-        }
-    }
-    if (code != SQLITE_DONE) return Classify(code);
-    if (skipped > 0)
-        Log::Warning(
-            fmt::format("The save file '{}' has {} values this version cannot read; "
-                        "they read as absent",
-                        PathText(file_), skipped));
-    return {};
-}
-
-bool SqliteStoreBackend::Run(sqlite3_stmt* statement) {
-    int code = sqlite3_step(statement);
-    sqlite3_reset(statement);
-    return code == SQLITE_DONE || code == SQLITE_ROW;
-}
-
-bool SqliteStoreBackend::Commit(bool clearAll, std::span<const StoreChange> changes) {
-    // The player was told at open that this session is not saved; the values live
-    // on in the store's memory.
-    if (readOnly()) return true;
-    if (!Run(begin_.get())) return Fail("begin", changes.size());
-    if (clearAll && !Run(eraseAll_.get())) return Fail("clear", changes.size());
-    for (const StoreChange& change : changes) {
-        sqlite3_stmt* statement = change.value ? upsert_.get() : erase_.get();
-        int code = BindText(statement, 1, change.key);
-        if (code == SQLITE_OK && change.value) code = BindValue(statement, 2, *change.value);
-        if (code != SQLITE_OK || !Run(statement)) return Fail("write", changes.size());
-    }
-    if (!Run(commit_.get())) return Fail("commit", changes.size());
-    if (failing_) {
-        failing_ = false;
-        Log::Info(fmt::format("The save file '{}' is written again", PathText(file_)));
-    }
-    return true;
-}
-
-bool SqliteStoreBackend::Fail(std::string_view what, size_t changeCount) {
-    std::string reason = sqlite3_errmsg(db_.get());
-    // A failed statement leaves the transaction open (a failed COMMIT too); the
-    // changes are offered again next frame, so none of this one may linger.
-    if (!sqlite3_get_autocommit(db_.get())) Run(rollback_.get());
-    if (!failing_) {
-        failing_ = true;
-        Log::Error(
-            fmt::format("Could not save to '{}' ({} failed: {}); keeping {} changes in "
-                        "memory and trying again every frame",
-                        PathText(file_), what, reason, changeCount));
-    }
-    return false;
-}
-
-void SqliteStoreBackend::Flush() {
-    if (readOnly()) return;
-    // A checkpoint syncs the log, copies it into the file and syncs the file.
-    if (!Run(checkpoint_.get()))
-        Log::Warning(fmt::format("Could not checkpoint the save file '{}' ({})", PathText(file_),
-                                 sqlite3_errmsg(db_.get())));
 }
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 // The desktop save: one SQLite file in WAL mode, one row per key.
 //
-// The file is marked as this game's save by PRAGMA application_id and its schema
-// version by PRAGMA user_version, so that opening some other database by mistake
-// (or a file SQLite cannot read at all) is noticed and the file kept aside rather
-// than written into. Before anything is written the file must show its marker,
-// the values table of our own shape and a clean quick check of its pages, so that
-// a save that goes aside goes with its bytes exactly as they were found.
+// The file is marked as the app's save by PRAGMA application_id (the number the
+// app's identity gives) and its schema version by PRAGMA user_version, so that opening some other
+// database by mistake (or a file SQLite cannot read at all) is noticed and the file kept aside
+// rather than written into. Before anything is written the file must show its marker, the values
+// table of our own shape and a clean quick check of its pages, so that a save that goes aside goes
+// with its bytes exactly as they were found.
 //
 // A save that cannot be opened for writing (a read-only disk, a file the player
 // cannot write) is opened read-only, or as immutable when even its log cannot be
@@ -13,6 +13,7 @@
 // session will be saved, and commits then write nothing.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -29,16 +30,16 @@ namespace engine {
 
 class SqliteStoreBackend final : public StoreBackend {
   public:
-    // "CROL" in ASCII.
-    static constexpr int kApplicationId = 0x43524F4C;
     static constexpr int kSchemaVersion = 1;
 
     // Opens the save at `file` (creating it and its directory when missing) and
-    // appends every row to `rows`. A corrupt or foreign file is renamed aside with
-    // its -wal/-shm files and a fresh save created in its place, with one warning
-    // naming both paths. Returns null, after logging an error, when no save can be
-    // used (the file is then left untouched).
+    // appends every row to `rows`. A corrupt file, or one not marked with
+    // `applicationId` (nonzero), is renamed aside with its -wal/-shm files and a
+    // fresh save created in its place, with one warning naming both paths.
+    // Returns null, after logging an error, when no save can be used (the file is
+    // then left untouched).
     static std::unique_ptr<SqliteStoreBackend> Open(const std::filesystem::path& file,
+                                                    int32_t applicationId,
                                                     std::vector<StoreRow>& rows);
 
     ~SqliteStoreBackend() override;
@@ -67,7 +68,7 @@ class SqliteStoreBackend final : public StoreBackend {
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-    SqliteStoreBackend(std::filesystem::path file, Mode mode);
+    SqliteStoreBackend(std::filesystem::path file, int32_t applicationId, Mode mode);
     Outcome Connect(std::vector<StoreRow>& rows);
     Outcome OpenDatabase();
     Outcome CheckSchemaShape();
@@ -82,6 +83,7 @@ class SqliteStoreBackend final : public StoreBackend {
     bool Fail(std::string_view what, size_t changeCount);
 
     std::filesystem::path file_;
+    int32_t applicationId_;
     Mode mode_;
     // Declared before the statements so that it is closed after they are finalised.
     std::unique_ptr<sqlite3, DbCloser> db_;

@@ -43,13 +43,17 @@ std::filesystem::path HomeDirectory() {
 
 }  // namespace
 
-std::unique_ptr<Store> Store::OpenFile(const std::filesystem::path& file) {
+std::unique_ptr<Store> Store::OpenFile(const std::filesystem::path& file,
+                                       const AppIdentity& identity) {
+    if (std::string fault = identity.SaveMarkerFault(); !fault.empty())
+        throw Error("Cannot open the save '" + file.string() + "': " + fault);
     std::vector<StoreRow> rows;
 #if defined(__EMSCRIPTEN__)
     // In a page the save lives in the browser's storage, named by the path.
-    auto backend = BrowserStoreBackend::Open(LocalStorageArea(), file.generic_string(), rows);
+    auto backend = BrowserStoreBackend::Open(LocalStorageArea(), file.generic_string(),
+                                             identity.browserSaveFormat, rows);
 #else
-    auto backend = SqliteStoreBackend::Open(file, rows);
+    auto backend = SqliteStoreBackend::Open(file, identity.sqliteApplicationId, rows);
 #endif
     std::unique_ptr<Store> store(new Store(file, std::move(backend)));
     store->entries_.reserve(rows.size());
@@ -61,16 +65,21 @@ std::unique_ptr<Store> Store::OpenMemory() {
     return std::unique_ptr<Store>(new Store({}, nullptr));
 }
 
-std::filesystem::path Store::DefaultDirectory() {
+std::filesystem::path Store::DefaultDirectory(const AppIdentity& identity) {
+    const std::string& name = identity.saveFolderName;
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        throw Error("The save folder name '" + name +
+                    "' is not one plain folder name: set AppIdentity::saveFolderName");
     // Relative values of XDG_DATA_HOME are to be ignored: they would move the save
     // with the working directory.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
         std::filesystem::path base(xdg);
-        if (base.is_absolute()) return base / "chromaroll";
+        if (base.is_absolute()) return base / name;
     }
     auto home = HomeDirectory();
-    if (home.empty()) return "chromaroll";
-    return home / ".local" / "share" / "chromaroll";
+    if (home.empty()) return name;
+    return home / ".local" / "share" / name;
 }
 
 std::filesystem::path Store::DefaultFile(const std::filesystem::path& dir) {

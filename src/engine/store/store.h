@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/app_identity.h"
 #include "engine/store/store_backend.h"
 #include "engine/store/store_value.h"
 
@@ -31,17 +32,21 @@ namespace engine {
 class Store {
   public:
     // Opens (or creates) the save at `file`, creating its directory when missing.
-    // A file SQLite finds corrupt, or a database that is not this game's save, is
-    // renamed aside (with its -wal/-shm files) and a fresh save is started in its
-    // place; a warning names both paths. When the file cannot be used at all (say
-    // its directory cannot be created) an error is logged and the store runs in
-    // memory for the session. Never returns null.
-    static std::unique_ptr<Store> OpenFile(const std::filesystem::path& file);
+    // A file SQLite finds corrupt, or a database that is not a save of the app
+    // `identity` names (its markers), is renamed aside (with its -wal/-shm files)
+    // and a fresh save is started in its place; a warning names both paths. When
+    // the file cannot be used at all (say its directory cannot be created) an
+    // error is logged and the store runs in memory for the session. Never returns
+    // null. An identity without its save markers is a programming error (throws).
+    static std::unique_ptr<Store> OpenFile(const std::filesystem::path& file,
+                                           const AppIdentity& identity);
     // The same store with nothing on disk: for tests and tools.
     static std::unique_ptr<Store> OpenMemory();
-    // $XDG_DATA_HOME/chromaroll when that is set to an absolute path, else
-    // ~/.local/share/chromaroll.
-    static std::filesystem::path DefaultDirectory();
+    // $XDG_DATA_HOME/<saveFolderName> when that is set to an absolute path, else
+    // ~/.local/share/<saveFolderName>. Throws when the name is not one plain
+    // folder name (empty, a separator, "." or ".."), which would put the save
+    // somewhere the app never meant.
+    static std::filesystem::path DefaultDirectory(const AppIdentity& identity);
     static std::filesystem::path DefaultFile(const std::filesystem::path& dir);
 
     // Writes any pending changes, as at quit.

@@ -1,12 +1,18 @@
+// The first network's adapter at work. Every network event arrives on the
+// network's worker thread and is wrapped by the MainThreadRelay, so the
+// handlers below run in the frame loop and never after the adapter is gone.
+// A rewarded video is tracked by the ad object it was asked for: a late
+// answer to an older request cannot mark the newer one answered, and a video
+// is asked for again when the last one failed, was used or is missing.
 #include "game/ads/admod_advertisement.h"
 
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "engine/platform/ad_network_sdk.h"
 #include "game/ads/check_day.h"
 #include "game/core/game_data.h"
+#include "plugins/ads/ad_network_sdk.h"
 
 namespace VariRivove::Ads {
 
@@ -33,7 +39,7 @@ void AdmodAdvertisement::ActivateAdmob() {
     // A second start would reload the daily count over the unsaved one.
     if (activated_ || !relay_) return;
     activated_ = true;
-    engine::AdNetworkSdk& sdk = engine::AdNetworkSdk::Current();
+    plugins::AdNetworkSdk& sdk = plugins::AdNetworkSdk::Current();
     if (adsData->isTest) {
         const auto& test = sdk.testIdentifiers();
         admob_app_id = test.app;
@@ -58,16 +64,16 @@ void AdmodAdvertisement::ActivateAdmob() {
 }
 
 void AdmodAdvertisement::RequestInterstitial() {
-    interstitial = engine::AdInterstitial::Create(admob_Interstitial_id);
-    interstitial->LoadAd(engine::AdRequest{});
+    interstitial = plugins::AdInterstitial::Create(admob_Interstitial_id);
+    interstitial->LoadAd(plugins::AdRequest{});
     interstitial->OnAdClosed.Add(relay_->Wrap([](AdmodAdvertisement& a) { a.HandleOnAdLoaded(); }));
 }
 
 void AdmodAdvertisement::RequestRewardBasedVideo() {
-    rewardedAd = engine::AdRewardedVideo::Create(admob_Reward_id);
+    rewardedAd = plugins::AdRewardedVideo::Create(admob_Reward_id);
     const void* ad = rewardedAd.get();
     rewardedLoading_ = ad;
-    rewardedAd->LoadAd(engine::AdRequest{});
+    rewardedAd->LoadAd(plugins::AdRequest{});
     // A late answer to an older request must not mark the current one answered.
     auto answered = [ad](AdmodAdvertisement& a) {
         if (a.rewardedLoading_ == ad) a.rewardedLoading_ = nullptr;
@@ -97,10 +103,10 @@ bool AdmodAdvertisement::RewardedVideoLoadedOrLoading() const {
     return rewardedAd && (rewardedAd->IsLoaded() || rewardedLoading_ == rewardedAd.get());
 }
 
-void AdmodAdvertisement::ShowBanner(engine::AdPosition position) {
+void AdmodAdvertisement::ShowBanner(plugins::AdPosition position) {
     if (bannerView) bannerView->Destroy();
-    bannerView = engine::AdBannerView::Create(admob_Banner_id, engine::AdSize::Banner, position);
-    bannerView->LoadAd(engine::AdRequest{});
+    bannerView = plugins::AdBannerView::Create(admob_Banner_id, plugins::AdSize::Banner, position);
+    bannerView->LoadAd(plugins::AdRequest{});
 }
 
 void AdmodAdvertisement::RemoveBanner() {

@@ -19,12 +19,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/ad_banner_view.h"
-#include "engine/platform/ad_interstitial.h"
-#include "engine/platform/ad_rewarded_video.h"
 #include "game/ads/ads_data.h"
 #include "game/ads/main_thread_relay.h"
 #include "game/core/singleton_bind_alive.h"
+#include "plugins/ads/ad_banner_view.h"
+#include "plugins/ads/ad_interstitial.h"
+#include "plugins/ads/ad_rewarded_video.h"
 
 namespace VariRivove::Ads {
 
@@ -37,9 +37,9 @@ class AdmodAdvertisement : public SingletonBindAlive<AdmodAdvertisement> {
     static inline std::string admob_Reward_id;
 
     // The current ads; each request replaces its object.
-    std::shared_ptr<engine::AdInterstitial> interstitial;
-    std::shared_ptr<engine::AdRewardedVideo> rewardedAd;
-    std::shared_ptr<engine::AdBannerView> bannerView;
+    std::shared_ptr<plugins::AdInterstitial> interstitial;
+    std::shared_ptr<plugins::AdRewardedVideo> rewardedAd;
+    std::shared_ptr<plugins::AdBannerView> bannerView;
     // Run when the user earns the reward of the video on screen / when a
     // full-screen ad has been closed. Each show stores its own first.
     std::function<void()> completeVideoReward;
@@ -58,7 +58,7 @@ class AdmodAdvertisement : public SingletonBindAlive<AdmodAdvertisement> {
     bool checkHasInterstitial();
     // The daily limit: fewer completed videos today than limitVideoReward.
     bool CheckLimitVideo();
-    void ShowBanner(engine::AdPosition position);
+    void ShowBanner(plugins::AdPosition position);
     void RemoveBanner();
     // Reads the identifiers, starts the network, asks for the first ads and
     // loads the daily count. Runs once, from the adapter's creation.

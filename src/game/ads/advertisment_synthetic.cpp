@@ -1,3 +1,6 @@
+// The facade's order of asking: the preferred network first, then the other,
+// each through a small helper that checks the adapter is there and has an ad
+// ready before showing it. Whatever network shows the ad is the answer.
 #include "game/ads/advertisment_synthetic.h"
 
 #include "game/ads/admod_advertisement.h"

@@ -1,3 +1,7 @@
+// The day is the local calendar date written as midnight
+// ("2024-05-17 00:00:00"), the text the count's day has always been stored
+// as; the clock can be swapped for tests. The count itself is in memory and
+// reaches the store only at start-up (reset) and at quit.
 #include "game/ads/check_day.h"
 
 #include <ctime>

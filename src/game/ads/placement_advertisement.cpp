@@ -1,17 +1,23 @@
+// The placement network's adapter at work: a show is asked for only when the
+// placement is ready (otherwise the caller hears nothing, as the facade then
+// tries the other network), and its result comes back through the relay on
+// the main thread. Only a finished rewarded video counts towards the day's
+// videos and runs the caller's reward; a full-screen ad's callback runs
+// unless the ad failed.
 #include "game/ads/placement_advertisement.h"
 
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "engine/platform/ad_placement_sdk.h"
 #include "game/ads/check_day.h"
 #include "game/core/game_data.h"
+#include "plugins/ads/ad_placement_sdk.h"
 
 namespace VariRivove::Ads {
 
-using engine::AdShowResult;
 using engine::Log;
+using plugins::AdShowResult;
 
 void PlacementAdvertisement::OnAwake() {
     SingletonBindAlive::OnAwake();
@@ -19,7 +25,7 @@ void PlacementAdvertisement::OnAwake() {
     adsData = engine::Resources::Load<PlacementAdsData>("PlacementAdsData");
     if (!adsData) adsData = std::make_shared<PlacementAdsData>();
     id = adsData->idAndroid;
-    engine::AdPlacementSdk::Current().Initialize(id);
+    plugins::AdPlacementSdk::Current().Initialize(id);
     Log::Info("[Game: Ads Placement] id " + id);
 }
 
@@ -29,7 +35,7 @@ void PlacementAdvertisement::OnDestroy() {
 }
 
 bool PlacementAdvertisement::CheckReady(const std::string& placement) {
-    engine::AdPlacementSdk& sdk = engine::AdPlacementSdk::Current();
+    plugins::AdPlacementSdk& sdk = plugins::AdPlacementSdk::Current();
     if (!sdk.IsInitialized()) sdk.Initialize(id);
     return sdk.IsReady(placement);
 }
@@ -43,7 +49,7 @@ bool PlacementAdvertisement::CheckHasInterstitial() {
 }
 
 bool PlacementAdvertisement::ReadyToShow(const std::string& placement) {
-    if (engine::AdPlacementSdk::Current().IsReady(placement)) return true;
+    if (plugins::AdPlacementSdk::Current().IsReady(placement)) return true;
     Log::Info(fmt::format("Ads not ready for placement '{0}'", placement));
     return false;
 }
@@ -52,20 +58,20 @@ void PlacementAdvertisement::ShowVideoReward(std::function<void()> completeActio
     rewardCompleteAction = std::move(completeAction);
     const std::string& placement = adsData->placementVideoReward;
     if (!relay_ || !ReadyToShow(placement)) return;
-    engine::AdShowOptions options;
+    plugins::AdShowOptions options;
     options.resultCallback = relay_->Wrap<AdShowResult>(
         [](PlacementAdvertisement& a, AdShowResult r) { a.HandleRewardedResult(r); });
-    engine::AdPlacementSdk::Current().Show(placement, std::move(options));
+    plugins::AdPlacementSdk::Current().Show(placement, std::move(options));
 }
 
 void PlacementAdvertisement::ShowInterstitial(std::function<void()> completeAction) {
     callBackInterstitial = std::move(completeAction);
     const std::string& placement = adsData->placementVideo;
     if (!relay_ || !ReadyToShow(placement)) return;
-    engine::AdShowOptions options;
+    plugins::AdShowOptions options;
     options.resultCallback = relay_->Wrap<AdShowResult>(
         [](PlacementAdvertisement& a, AdShowResult r) { a.HandleInterstitialResult(r); });
-    engine::AdPlacementSdk::Current().Show(placement, std::move(options));
+    plugins::AdPlacementSdk::Current().Show(placement, std::move(options));
 }
 
 void PlacementAdvertisement::HandleRewardedResult(AdShowResult result) {

@@ -15,10 +15,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/ad_show_options.h"
 #include "game/ads/main_thread_relay.h"
 #include "game/ads/placement_ads_data.h"
 #include "game/core/singleton_bind_alive.h"
+#include "plugins/ads/ad_show_options.h"
 
 namespace VariRivove::Ads {
 
@@ -48,8 +48,8 @@ class PlacementAdvertisement : public SingletonBindAlive<PlacementAdvertisement>
     bool CheckReady(const std::string& placement);
     // False (after the log line) when the placement is not ready.
     bool ReadyToShow(const std::string& placement);
-    void HandleRewardedResult(engine::AdShowResult result);
-    void HandleInterstitialResult(engine::AdShowResult result);
+    void HandleRewardedResult(plugins::AdShowResult result);
+    void HandleInterstitialResult(plugins::AdShowResult result);
 
     std::shared_ptr<MainThreadRelay<PlacementAdvertisement>> relay_;
 };

@@ -27,7 +27,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/daily_reward_calendar.h"
+#include "plugins/calendar/daily_reward_calendar.h"
 
 namespace stored_keys {
 
@@ -161,8 +161,8 @@ inline constexpr std::array kTable = {
     Entry{kFirstCheckDay, Value::Int, false, "the daily video count"},
     Entry{kHitNotes, Value::Int, false, "the hit-notes toggle"},
     Entry{kColorSymbols, Value::Int, false, "the colour-symbols toggle"},
-    Entry{engine::DailyRewardCalendar::kLastDateKey, Value::Int, false, "the calendar's claim"},
-    Entry{engine::DailyRewardCalendar::kLastDayKey, Value::Int, false, "the calendar's claim"},
+    Entry{plugins::DailyRewardCalendar::kLastDateKey, Value::Int, false, "the calendar's claim"},
+    Entry{plugins::DailyRewardCalendar::kLastDayKey, Value::Int, false, "the calendar's claim"},
     Entry{kStarPrefix, Value::Int, true, "a star point passed"},
     Entry{kHighScorePrefix, Value::Int, true, "the end screens"},
     Entry{kBestPercentPrefix, Value::Int, true, "the run's progress at its end"},

@@ -18,12 +18,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/resources.h"
-#include "engine/platform/daily_reward_calendar.h"
 #include "game/core/game_data.h"
 #include "game/home/game_controller.h"
 #include "game/home/shop_controller.h"
 #include "game/music/hit_notes.h"
 #include "game/scenes/json_fields.h"
+#include "plugins/calendar/daily_reward_calendar.h"
 
 namespace {
 
@@ -65,8 +65,8 @@ bool ClashesWithGameKey(const std::string& id) {
         "LastDayPlay",
         "countInDay",
         "firstCheckDay",
-        std::string(engine::DailyRewardCalendar::kLastDateKey),
-        std::string(engine::DailyRewardCalendar::kLastDayKey)};
+        std::string(plugins::DailyRewardCalendar::kLastDateKey),
+        std::string(plugins::DailyRewardCalendar::kLastDayKey)};
     if (kTaken.contains(id)) return true;
     // Prefixed keys: "Star3", "HighScore0", "PlayBtnType2", "ball1", "road4".
     for (const char* prefix : {"Star", "HighScore", "PlayBtnType", "ball", "road"}) {

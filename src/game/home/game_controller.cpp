@@ -14,7 +14,6 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/math/quaternion.h"
-#include "engine/platform/daily_reward_calendar.h"
 #include "engine/store/store.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
@@ -23,6 +22,7 @@
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
 #include "game/home/achivement_manager.h"
+#include "game/home/game_calendar.h"
 #include "game/run/coin_manager.h"
 #include "game/run/game_manager.h"
 
@@ -94,13 +94,13 @@ void GameController::ShowCoins() {
 void GameController::OnEnable() {
     // Only the controller of the shown home scene is paid: the listener goes
     // with the controller's activity.
-    prizeListener_ = engine::DailyRewardCalendar::Current().AddPrizeClaimedListener(
+    prizeListener_ = chroma::GameCalendar().AddPrizeClaimedListener(
         [this](int32_t day) { OnClaimPrizeDailyRewards(day); });
 }
 
 void GameController::OnDisable() {
     if (prizeListener_ == 0) return;
-    if (auto* calendar = world().FindService<engine::DailyRewardCalendar>())
+    if (auto* calendar = world().FindService<plugins::DailyRewardCalendar>())
         calendar->RemovePrizeClaimedListener(prizeListener_);
     prizeListener_ = 0;
 }
@@ -235,7 +235,7 @@ void GameController::reloadScene() {
 // Prizes and videos -----------------------------------------------------------
 
 void GameController::OnClaimPrizeDailyRewards(int32_t day) {
-    const engine::DailyRewardRecord* record = engine::DailyRewardCalendar::Current().GetReward(day);
+    const plugins::DailyRewardRecord* record = chroma::GameCalendar().GetReward(day);
     if (!record) {
         engine::Log::Error("GameController: the daily-reward calendar has no reward for day " +
                                std::to_string(day) + "; nothing paid",

@@ -11,9 +11,12 @@
 
 #include "engine/core/world.h"
 #include "engine/store/store.h"
+#include "support/test_identity.h"
 
 namespace engine {
 namespace {
+
+using test_support::TestIdentity;
 
 namespace fs = std::filesystem;
 
@@ -46,6 +49,7 @@ TEST(WorldStore, WritesOfAFrameAreCommittedWhenTheFrameEnds) {
     {
         WorldOptions o;
         o.saveFile = file;
+        o.identity = TestIdentity();
         World world(o);
         world.CreateObject("w").AddComponent<FrameWriter>();
         world.RunFrames(3);
@@ -54,7 +58,7 @@ TEST(WorldStore, WritesOfAFrameAreCommittedWhenTheFrameEnds) {
         world.store().SetInt("coin", 5);
         EXPECT_EQ(world.store().GetInt("coin"), 5);
     }
-    auto reopened = Store::OpenFile(file);
+    auto reopened = Store::OpenFile(file, TestIdentity());
     EXPECT_EQ(reopened->GetInt("frame"), 3);
     EXPECT_EQ(reopened->GetString("name"), "f3");
     EXPECT_EQ(reopened->GetInt("coin"), 5);  // saved at quit
@@ -71,6 +75,7 @@ TEST(WorldStore, AKilledGameKeepsEveryFrameItFinished) {
         ::close(pipeFd[0]);
         WorldOptions o;
         o.saveFile = file;
+        o.identity = TestIdentity();
         World world(o);
         auto& writer = world.CreateObject("w").AddComponent<FrameWriter>();
         for (;;) {
@@ -95,7 +100,7 @@ TEST(WorldStore, AKilledGameKeepsEveryFrameItFinished) {
     ::close(pipeFd[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    auto store = Store::OpenFile(file);
+    auto store = Store::OpenFile(file, TestIdentity());
     const int frame = store->GetInt("frame");
     EXPECT_GE(frame, last);
     EXPECT_LE(frame, last + 1);  // the frame in progress may or may not have made it

@@ -1,9 +1,18 @@
+// Device services: which web addresses may be opened, vibration, the quit
+// notification, and where the package identifier comes from.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 #include "engine/platform/device.h"
+#include "support/test_identity.h"
 
 namespace engine {
 namespace {
@@ -69,6 +78,42 @@ TEST(Device, VibrationRecordKeepsTheLatestInOrder) {
     expected.erase(expected.begin());
     expected.push_back(1000);
     EXPECT_EQ(world.Service<Device>().vibrations(), expected);
+}
+
+// The settings name the package; without a usable setting the identifier is
+// the one the app's identity gives, never one the engine would make up.
+TEST(Device, TheIdentifierIsTheSettingElseTheIdentitysFallback) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("chroma-device-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "settings");
+    struct Case {
+        const char* what;
+        const char* settings;  // nullptr: no settings file
+        bool withIdentity;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the setting", R"({"identifier": "org.example.beta"})", true, "org.example.beta"},
+        {"an empty setting", R"({"identifier": ""})", true, "org.example.testbench"},
+        {"a setting that is no identifier", R"({"identifier": "a b"})", true,
+         "org.example.testbench"},
+        {"no settings file", nullptr, true, "org.example.testbench"},
+        {"no settings and no identity", nullptr, false, ""},
+    };
+    Resources::SetDataDirectory(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "settings" / "app.json");
+        if (c.settings) std::ofstream(dir / "settings" / "app.json") << c.settings;
+        WorldOptions options;
+        if (c.withIdentity) options.identity = test_support::TestIdentity();
+        World world(options);
+        LogCapture log;
+        EXPECT_EQ(Device::ApplicationIdentifier(), c.expected);
+    }
+    Resources::SetDataDirectory({});
+    fs::remove_all(dir);
 }
 
 }  // namespace

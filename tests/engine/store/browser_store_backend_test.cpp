@@ -12,9 +12,12 @@
 
 #include "engine/core/log.h"
 #include "engine/store/browser_store_backend.h"
+#include "support/test_identity.h"
 
 namespace engine {
 namespace {
+
+using test_support::TestIdentity;
 
 constexpr const char* kName = "chromaroll/save";
 
@@ -37,7 +40,8 @@ class Borrowed final : public StorageArea {
 class BrowserStore : public ::testing::Test {
   protected:
     std::unique_ptr<BrowserStoreBackend> Open(std::vector<StoreRow>& rows) {
-        return BrowserStoreBackend::Open(std::make_unique<Borrowed>(area), kName, rows);
+        return BrowserStoreBackend::Open(std::make_unique<Borrowed>(area), kName,
+                                         TestIdentity().browserSaveFormat, rows);
     }
     std::map<std::string, StoreValue> Reopen() {
         std::vector<StoreRow> rows;
@@ -166,15 +170,17 @@ TEST_F(BrowserStore, AnUnreadableSaveIsKeptAsideAndAFreshOneStarts) {
         const char* fault;
     };
     const std::vector<Case> cases = {
-        {"another format", {{mark, "chromaroll-save 9"}, {row, "i5"}}, "chromaroll-save 9"},
-        {"a row that is no value", {{mark, BrowserStoreBackend::kFormat}, {row, "i12x"}}, "i12x"},
-        {"a row of an unknown kind", {{mark, BrowserStoreBackend::kFormat}, {row, "q1"}}, "q1"},
+        {"another format", {{mark, "test-bench-save 9"}, {row, "i5"}}, "test-bench-save 9"},
+        {"a row that is no value",
+         {{mark, TestIdentity().browserSaveFormat}, {row, "i12x"}},
+         "i12x"},
+        {"a row of an unknown kind", {{mark, TestIdentity().browserSaveFormat}, {row, "q1"}}, "q1"},
         {"a journal cut short",
-         {{mark, BrowserStoreBackend::kFormat}, {row, "i5"}, {journal, "S4:coin9:i1"}},
+         {{mark, TestIdentity().browserSaveFormat}, {row, "i5"}, {journal, "S4:coin9:i1"}},
          "unfinished commit"},
         {"rows without a mark", {{row, "i5"}}, "no format mark"},
         {"an item that is none of a save's",
-         {{mark, BrowserStoreBackend::kFormat}, {std::string(kName) + "/x", "1"}},
+         {{mark, TestIdentity().browserSaveFormat}, {std::string(kName) + "/x", "1"}},
          "none of a save's"},
     };
     for (const Case& c : cases) {
@@ -195,7 +201,7 @@ TEST_F(BrowserStore, AnUnreadableSaveIsKeptAsideAndAFreshOneStarts) {
             EXPECT_EQ(area.items.at(kept), value);
             EXPECT_FALSE(area.items.contains(key) && key != mark) << key;
         }
-        EXPECT_EQ(area.items.at(mark), BrowserStoreBackend::kFormat);
+        EXPECT_EQ(area.items.at(mark), TestIdentity().browserSaveFormat);
         EXPECT_EQ(area.items.at("another-game/coin"), "99");
         EXPECT_TRUE(log.Contains(c.fault, LogLevel::Warning));
         EXPECT_TRUE(log.Contains(aside, LogLevel::Warning));

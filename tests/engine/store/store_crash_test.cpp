@@ -14,9 +14,12 @@
 #include "engine/core/log.h"
 #include "engine/store/store.h"
 #include "store_test_support.h"
+#include "support/test_identity.h"
 
 namespace engine {
 namespace {
+
+using test_support::TestIdentity;
 
 using store_test::RawDb;
 using store_test::TempDir;
@@ -36,7 +39,7 @@ std::string BallastOf(int frame) {
 }
 
 [[noreturn]] void PlayFrames(const std::filesystem::path& file, int pipeOut) {
-    auto store = Store::OpenFile(file);
+    auto store = Store::OpenFile(file, TestIdentity());
     for (int frame = store->GetInt("frame") + 1;; ++frame) {
         store->SetInt("frame", frame);
         store->SetString("name", NameOf(frame));
@@ -92,7 +95,7 @@ TEST(StoreCrash, KilledMidFrameKeepsTheLastReportedFrameWhole) {
 
         EXPECT_EQ(RawDb(file).Text("PRAGMA integrity_check"), "ok");
         LogCapture log;
-        auto store = Store::OpenFile(file);
+        auto store = Store::OpenFile(file, TestIdentity());
         EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
         const int saved = store->GetInt("frame");
         EXPECT_GE(saved, reported);

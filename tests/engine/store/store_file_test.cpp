@@ -12,9 +12,12 @@
 #include "engine/store/sqlite_store_backend.h"
 #include "engine/store/store.h"
 #include "store_test_support.h"
+#include "support/test_identity.h"
 
 namespace engine {
 namespace {
+
+using test_support::TestIdentity;
 
 using store_test::RawDb;
 using store_test::TempDir;
@@ -27,7 +30,7 @@ class StoreFile : public testing::Test {
 };
 
 TEST_F(StoreFile, ChangesReachTheFileAtCommitInAMarkedWalSave) {
-    auto store = Store::OpenFile(SaveFile());
+    auto store = Store::OpenFile(SaveFile(), TestIdentity());
     EXPECT_EQ(store->File(), SaveFile());
     store->SetInt("score", 10);
     {
@@ -39,7 +42,7 @@ TEST_F(StoreFile, ChangesReachTheFileAtCommitInAMarkedWalSave) {
     EXPECT_EQ(raw.Text("SELECT value FROM kv WHERE key = 'score'"), "10");
     EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(raw.Text("PRAGMA application_id"),
-              std::to_string(SqliteStoreBackend::kApplicationId));
+              std::to_string(TestIdentity().sqliteApplicationId));
     EXPECT_EQ(raw.Text("PRAGMA user_version"), std::to_string(SqliteStoreBackend::kSchemaVersion));
 }
 
@@ -47,19 +50,19 @@ TEST_F(StoreFile, EmptyFileIsANewSave) {
     WriteBytes(SaveFile(), "");
     LogCapture log;
     {
-        auto store = Store::OpenFile(SaveFile());
+        auto store = Store::OpenFile(SaveFile(), TestIdentity());
         EXPECT_FALSE(store->HasKey("anything"));
         store->SetString("name", "Ada");
     }
-    EXPECT_EQ(Store::OpenFile(SaveFile())->GetString("name"), "Ada");
+    EXPECT_EQ(Store::OpenFile(SaveFile(), TestIdentity())->GetString("name"), "Ada");
     EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().text;
     EXPECT_EQ(dir_.Find("save.db.").size(), 0u);
 }
 
 TEST_F(StoreFile, CreatesMissingFolders) {
     auto file = dir_.Path() / "a" / "b" / "save.db";
-    Store::OpenFile(file)->SetInt("x", 3);
-    EXPECT_EQ(Store::OpenFile(file)->GetInt("x"), 3);
+    Store::OpenFile(file, TestIdentity())->SetInt("x", 3);
+    EXPECT_EQ(Store::OpenFile(file, TestIdentity())->GetInt("x"), 3);
 }
 
 // Restores an environment variable when the test ends.
@@ -91,15 +94,15 @@ TEST(StoreDefaultFile, FollowsXdgDataHomeElseHome) {
         std::filesystem::path expected;
     };
     const Case cases[] = {
-        {"/data/xdg", "/data/xdg/chromaroll"},
-        {nullptr, "/home/player/.local/share/chromaroll"},
-        {"", "/home/player/.local/share/chromaroll"},
-        {"relative/dir", "/home/player/.local/share/chromaroll"},
+        {"/data/xdg", "/data/xdg/test-bench"},
+        {nullptr, "/home/player/.local/share/test-bench"},
+        {"", "/home/player/.local/share/test-bench"},
+        {"relative/dir", "/home/player/.local/share/test-bench"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
         EnvOverride xdg("XDG_DATA_HOME", c.xdg);
-        EXPECT_EQ(Store::DefaultDirectory(), c.expected);
+        EXPECT_EQ(Store::DefaultDirectory(TestIdentity()), c.expected);
     }
     EXPECT_EQ(Store::DefaultFile("/d"), std::filesystem::path("/d/save.db"));
 }
@@ -113,7 +116,7 @@ TEST_F(StoreFile, UnusablePathLogsAnErrorAndPlaysOnInMemory) {
     for (const auto& path : cases) {
         SCOPED_TRACE(path.string());
         LogCapture log;
-        auto store = Store::OpenFile(path);
+        auto store = Store::OpenFile(path, TestIdentity());
         EXPECT_TRUE(log.Contains(path.string(), LogLevel::Error));
         store->SetInt("level", 4);
         store->CommitFrame();
@@ -145,7 +148,7 @@ class FileSizeLimit {
 };
 
 TEST_F(StoreFile, FailedWriteIsLoggedOnceAndRetriedNextFrame) {
-    auto store = Store::OpenFile(SaveFile());
+    auto store = Store::OpenFile(SaveFile(), TestIdentity());
     store->SetInt("before", 1);
     store->CommitFrame();
 
@@ -170,7 +173,7 @@ TEST_F(StoreFile, FailedWriteIsLoggedOnceAndRetriedNextFrame) {
     store.reset();
 
     EXPECT_EQ(RawDb(SaveFile()).Text("PRAGMA integrity_check"), "ok");
-    store = Store::OpenFile(SaveFile());
+    store = Store::OpenFile(SaveFile(), TestIdentity());
     EXPECT_EQ(store->GetInt("before"), 1);
     EXPECT_EQ(store->GetString("during"), "kept in memory");
     EXPECT_EQ(store->GetInt("also during"), 2);
@@ -185,7 +188,7 @@ TEST_F(StoreFile, FailedWriteIsLoggedOnceAndRetriedNextFrame) {
     }
     EXPECT_TRUE(log.Contains("Quitting with 1 changes", LogLevel::Error));
     EXPECT_EQ(RawDb(SaveFile()).Text("PRAGMA integrity_check"), "ok");
-    store = Store::OpenFile(SaveFile());
+    store = Store::OpenFile(SaveFile(), TestIdentity());
     EXPECT_FALSE(store->HasKey("at quit"));
     EXPECT_EQ(store->GetInt("also during"), 2);
 }

@@ -14,9 +14,12 @@
 #include "engine/store/sqlite_store_backend.h"
 #include "engine/store/store.h"
 #include "store_test_support.h"
+#include "support/test_identity.h"
 
 namespace engine {
 namespace {
+
+using test_support::TestIdentity;
 
 using store_test::ReadBytes;
 using store_test::TempDir;
@@ -64,7 +67,7 @@ class StoreReadOnly : public testing::Test {
 
 TEST_F(StoreReadOnly, PlaysWithTheSavedProgressAndSaysOnceThatNothingIsSaved) {
     {
-        auto store = Store::OpenFile(SaveFile());
+        auto store = Store::OpenFile(SaveFile(), TestIdentity());
         store->SetInt("coin", 1234);
         store->SetString("ballcolor", "Red");
     }
@@ -74,7 +77,7 @@ TEST_F(StoreReadOnly, PlaysWithTheSavedProgressAndSaysOnceThatNothingIsSaved) {
 
     LogCapture log;
     {
-        auto store = Store::OpenFile(SaveFile());
+        auto store = Store::OpenFile(SaveFile(), TestIdentity());
         EXPECT_EQ(store->GetInt("coin"), 1234) << "the saved progress is read";
         EXPECT_EQ(store->GetString("ballcolor"), "Red");
         for (int frame = 0; frame < 5; ++frame) {
@@ -95,7 +98,7 @@ TEST_F(StoreReadOnly, PlaysWithTheSavedProgressAndSaysOnceThatNothingIsSaved) {
 // is still read on a read-only disk (the log is read beside it).
 TEST_F(StoreReadOnly, ReadsWhatTheWriteAheadLogHolds) {
     {
-        auto store = Store::OpenFile(SaveFile());
+        auto store = Store::OpenFile(SaveFile(), TestIdentity());
         store->SetInt("coin", 5);
     }
     {
@@ -111,7 +114,7 @@ TEST_F(StoreReadOnly, ReadsWhatTheWriteAheadLogHolds) {
     ReadOnlyDisk disk(dir_.Path());
     if (!disk.ok()) GTEST_SKIP() << "cannot mark files immutable here";
     LogCapture log;
-    auto store = Store::OpenFile(SaveFile());
+    auto store = Store::OpenFile(SaveFile(), TestIdentity());
     EXPECT_EQ(store->GetInt("coin"), 77);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
@@ -123,7 +126,7 @@ TEST_F(StoreReadOnly, ADamagedSaveThatCannotBeMovedAsideIsLeftAsItIs) {
     if (!disk.ok()) GTEST_SKIP() << "cannot mark files immutable here";
     LogCapture log;
     {
-        auto store = Store::OpenFile(SaveFile());
+        auto store = Store::OpenFile(SaveFile(), TestIdentity());
         EXPECT_FALSE(store->HasKey("coin"));
         store->SetInt("coin", 3);
     }

@@ -11,9 +11,12 @@
 #include "engine/store/sqlite_store_backend.h"
 #include "engine/store/store.h"
 #include "store_test_support.h"
+#include "support/test_identity.h"
 
 namespace engine {
 namespace {
+
+using test_support::TestIdentity;
 
 using store_test::RawDb;
 using store_test::ReadBytes;
@@ -37,7 +40,7 @@ void WriteGarbage(const std::filesystem::path& file) {
 // SQLite, so only reading the rows shows the damage.
 void WriteDamagedSave(const std::filesystem::path& file) {
     {
-        auto store = Store::OpenFile(file);
+        auto store = Store::OpenFile(file, TestIdentity());
         for (int i = 0; i < 50; ++i) store->SetInt("score" + std::to_string(i), i);
     }
     std::string bytes = ReadBytes(file);
@@ -57,7 +60,7 @@ void WriteNewerFormat(const std::filesystem::path& file) {
     raw.Exec(
         "CREATE TABLE kv(key TEXT PRIMARY KEY, value, extra); "
         "PRAGMA application_id = " +
-        std::to_string(SqliteStoreBackend::kApplicationId) + "; PRAGMA user_version = 2;");
+        std::to_string(TestIdentity().sqliteApplicationId) + "; PRAGMA user_version = 2;");
 }
 
 // Marked as ours and of our format, but its values table is not ours: made by a
@@ -65,7 +68,7 @@ void WriteNewerFormat(const std::filesystem::path& file) {
 void WriteMarked(const std::filesystem::path& file, const std::string& table) {
     RawDb raw(file);
     raw.Exec(table +
-             "; PRAGMA application_id = " + std::to_string(SqliteStoreBackend::kApplicationId) +
+             "; PRAGMA application_id = " + std::to_string(TestIdentity().sqliteApplicationId) +
              "; PRAGMA user_version = " + std::to_string(SqliteStoreBackend::kSchemaVersion) + ";");
 }
 void WriteExtraColumn(const std::filesystem::path& file) {
@@ -80,7 +83,7 @@ void WriteOtherColumns(const std::filesystem::path& file) {
 // copy interrupted part way would leave it. The header still counts the pages.
 void WriteCutSave(const std::filesystem::path& file) {
     {
-        auto store = Store::OpenFile(file);
+        auto store = Store::OpenFile(file, TestIdentity());
         for (int i = 0; i < 400; ++i)
             store->SetString("score" + std::to_string(i), std::string(40, char('a' + i % 26)));
     }
@@ -123,7 +126,7 @@ TEST_P(StoreRecovery, BadSaveIsKeptAsideAndAFreshOneStarted) {
 
     LogCapture log;
     {
-        auto store = Store::OpenFile(SaveFile());
+        auto store = Store::OpenFile(SaveFile(), TestIdentity());
         EXPECT_FALSE(store->HasKey("score0"));
         EXPECT_EQ(store->GetInt("score0", -1), -1);
         store->SetInt("score0", 500);
@@ -144,7 +147,7 @@ TEST_P(StoreRecovery, BadSaveIsKeptAsideAndAFreshOneStarted) {
         << "no warning names both " << SaveFile() << " and " << kept[0];
 
     log.Clear();
-    EXPECT_EQ(Store::OpenFile(SaveFile())->GetInt("score0"), 500);
+    EXPECT_EQ(Store::OpenFile(SaveFile(), TestIdentity())->GetInt("score0"), 500);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
     EXPECT_EQ(KeptSaves(dir_, GetParam().asidePrefix).size(), 1u);
     EXPECT_EQ(RawDb(SaveFile()).Text("PRAGMA integrity_check"), "ok");
@@ -173,7 +176,7 @@ TEST_F(StoreRecoveryFiles, EachBadSaveKeepsItsOwnFile) {
     for (unsigned i = 0; i < 3; ++i) {
         written.push_back(Garbage(4096, i + 1));
         WriteBytes(SaveFile(), written.back());
-        Store::OpenFile(SaveFile())->SetInt("run", static_cast<int>(i));
+        Store::OpenFile(SaveFile(), TestIdentity())->SetInt("run", static_cast<int>(i));
     }
     std::vector<std::string> kept;
     for (const auto& file : KeptSaves(dir_, "save.db.corrupt-")) kept.push_back(ReadBytes(file));
@@ -198,7 +201,7 @@ TEST_F(StoreRecoveryFiles, WriteAheadLogGoesAsideWithItsDatabase) {
     ASSERT_TRUE(std::filesystem::exists(wal));
     const std::string walBytes = ReadBytes(wal);
 
-    Store::OpenFile(SaveFile())->SetInt("mine", 1);
+    Store::OpenFile(SaveFile(), TestIdentity())->SetInt("mine", 1);
 
     auto kept = KeptSaves(dir_, "save.db.foreign-");
     ASSERT_EQ(kept.size(), 1u);
@@ -209,7 +212,7 @@ TEST_F(StoreRecoveryFiles, WriteAheadLogGoesAsideWithItsDatabase) {
     EXPECT_EQ(RawDb(kept[0]).Text("SELECT count(*) FROM foo"), "2");
     // And the new save did not replay the foreign log.
     EXPECT_EQ(RawDb(SaveFile()).Text("SELECT count(*) FROM sqlite_schema WHERE name = 'foo'"), "0");
-    EXPECT_EQ(Store::OpenFile(SaveFile())->GetInt("mine"), 1);
+    EXPECT_EQ(Store::OpenFile(SaveFile(), TestIdentity())->GetInt("mine"), 1);
 }
 
 }  // namespace

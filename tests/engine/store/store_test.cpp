@@ -12,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "store_test_support.h"
+#include "support/test_identity.h"
 
 namespace engine {
 namespace {
+
+using test_support::TestIdentity;
 
 using store_test::RawDb;
 using store_test::TempDir;
@@ -29,8 +32,9 @@ class StoreBehaviour : public testing::TestWithParam<Backend> {
     void SetUp() override { store_ = Open(); }
 
     std::unique_ptr<Store> Open() {
-        return GetParam() == Backend::File ? Store::OpenFile(Store::DefaultFile(dir_.Path()))
-                                           : Store::OpenMemory();
+        return GetParam() == Backend::File
+                   ? Store::OpenFile(Store::DefaultFile(dir_.Path()), TestIdentity())
+                   : Store::OpenMemory();
     }
     Store& NextSession() {
         if (GetParam() == Backend::File) {

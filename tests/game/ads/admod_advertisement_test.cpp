@@ -125,13 +125,11 @@ TEST_F(AdsAdmob, FailuresAreOnlyLogged) {
     const auto* failed = admob->rewardedAd.get();
     world->RunFor(2.f);
     EXPECT_EQ(admob->rewardedAd.get(), failed);
-    auto config = NetworkConfig(100);
-    admobSdk().SetConfig(config);
+    admobSdk().SetConfig(test_support::AdNetworkBuilder().Build());
     admob->checkHasVideo();
     EXPECT_NE(admob->rewardedAd.get(), failed);
 
-    config.failToShow = true;
-    admobSdk().SetConfig(config);
+    admobSdk().SetConfig(test_support::AdNetworkBuilder().FailToShow().Build());
     admob->checkHasVideo();
     world->RunFor(0.6f);
     int calls = 0;
@@ -266,12 +264,12 @@ TEST_F(AdsAdmob, DailyLimitLogsTheCountAndTheLimit) {
 
 TEST_F(AdsAdmob, BannerShowsAndGoes) {
     Build();
-    admob->ShowBanner(engine::AdPosition::Bottom);
+    admob->ShowBanner(plugins::AdPosition::Bottom);
     world->RunFor(0.6f);
     ASSERT_NE(admob->bannerView, nullptr);
     EXPECT_TRUE(admob->bannerView->isVisible());
     auto first = admob->bannerView;
-    admob->ShowBanner(engine::AdPosition::Top);
+    admob->ShowBanner(plugins::AdPosition::Top);
     EXPECT_TRUE(first->isDestroyed());
     admob->RemoveBanner();
     world->RunFor(0.6f);

@@ -23,7 +23,7 @@ TEST(AdsSettings, ShippedAssetsLoadAndNameThePlacementsTheNetworkServes) {
     EXPECT_GT(admob->limitVideoReward, 0);
     EXPECT_FALSE(placement->idAndroid.empty());
     // A placement the network does not serve would never be ready.
-    auto network = engine::AdSdkConfig::LoadOrDefault(engine::AdPlacementSdk::kConfigName);
+    auto network = plugins::AdSdkConfig::LoadOrDefault(plugins::AdPlacementSdk::kConfigName);
     EXPECT_NE(network.FindPlacement(placement->placementVideo), nullptr);
     EXPECT_NE(network.FindPlacement(placement->placementVideoReward), nullptr);
 }

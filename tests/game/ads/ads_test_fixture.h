@@ -1,5 +1,7 @@
-// A world with both ad adapters in place, on networks that answer fast and
-// certainly unless a test says otherwise, and a clock the test sets.
+// A world with both ad adapters in place, on the tests' quick networks
+// (support/ad_network_builder.h: loads answered in 0.5 s, rewarded videos of
+// 2 s, full-screen ads of 1 s) that fill certainly unless a test says
+// otherwise, and a clock the test sets.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,8 +16,6 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/platform/ad_network_sdk.h"
-#include "engine/platform/ad_placement_sdk.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ads/admod_advertisement.h"
@@ -23,6 +23,9 @@
 #include "game/ads/check_day.h"
 #include "game/ads/placement_ads_data.h"
 #include "game/ads/placement_advertisement.h"
+#include "plugins/ads/ad_network_sdk.h"
+#include "plugins/ads/ad_placement_sdk.h"
+#include "support/ad_network_builder.h"
 
 namespace ads_test {
 
@@ -39,20 +42,6 @@ inline std::chrono::system_clock::time_point LocalTime(int year, int month, int 
     tm.tm_min = minute;
     tm.tm_isdst = -1;
     return std::chrono::system_clock::from_time_t(std::mktime(&tm));
-}
-
-// Load answers in 0.5 s, rewarded videos of 2 s, full-screen ads of 1 s.
-inline engine::AdSdkConfig NetworkConfig(int fill) {
-    engine::AdSdkConfig c;
-    c.initializeSeconds = 0.1f;
-    c.loadSeconds = 0.5f;
-    c.fillRatePercent = fill;
-    c.retrySeconds = 1.f;
-    c.rewardedSeconds = 2.f;
-    c.interstitialSeconds = 1.f;
-    c.testIdentifiers = {"test-app", "test-banner", "test-full", "test-rewarded"};
-    c.placements = {{"video", 1.f}, {"rewardedVideo", 2.f}};
-    return c;
 }
 
 inline AdsData AdmobSettings() {
@@ -101,12 +90,12 @@ class AdsTest : public ::testing::Test {
         admob = nullptr;
         placement = nullptr;
         world = std::make_unique<engine::World>(stage.world);
-        engine::Resources::Add<engine::AdSdkConfig>(
-            engine::AdNetworkSdk::kConfigName,
-            std::make_shared<engine::AdSdkConfig>(NetworkConfig(stage.admobFill)));
-        engine::Resources::Add<engine::AdSdkConfig>(
-            engine::AdPlacementSdk::kConfigName,
-            std::make_shared<engine::AdSdkConfig>(NetworkConfig(stage.placementFill)));
+        test_support::AdNetworkBuilder()
+            .Fill(stage.admobFill)
+            .Register(plugins::AdNetworkSdk::kConfigName);
+        test_support::AdNetworkBuilder()
+            .Fill(stage.placementFill)
+            .Register(plugins::AdPlacementSdk::kConfigName);
         engine::Resources::Add<AdsData>("AdmodData", std::make_shared<AdsData>(stage.admob));
         engine::Resources::Add<PlacementAdsData>(
             "PlacementAdsData", std::make_shared<PlacementAdsData>(stage.placement));
@@ -116,8 +105,8 @@ class AdsTest : public ::testing::Test {
             placement = &world->CreateObject("Placement").AddComponent<PlacementAdvertisement>();
     }
 
-    engine::AdNetworkSdk& admobSdk() { return engine::AdNetworkSdk::Current(); }
-    engine::AdPlacementSdk& placementSdk() { return engine::AdPlacementSdk::Current(); }
+    plugins::AdNetworkSdk& admobSdk() { return plugins::AdNetworkSdk::Current(); }
+    plugins::AdPlacementSdk& placementSdk() { return plugins::AdPlacementSdk::Current(); }
 
     // Start-up and the first loads answered and handed to the game.
     void Settle() { world->RunFor(0.7f); }
@@ -125,7 +114,7 @@ class AdsTest : public ::testing::Test {
     void WatchToEnd() { world->RunFor(2.2f); }
     // Taps the close control of whichever network's video is on screen.
     void TapClose() {
-        engine::AdVideoOverlay* overlay = admobSdk().showing();
+        plugins::AdVideoOverlay* overlay = admobSdk().showing();
         if (!overlay) overlay = placementSdk().showing();
         ASSERT_NE(overlay, nullptr) << "no video on screen";
         auto* rect = overlay->closeButton()->gameObject().GetComponent<engine::RectTransform>();

@@ -93,8 +93,8 @@ TEST_F(AdsFacade, NullAsksNoNetwork) {
     EXPECT_EQ(notAvailable, 2);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     // No network was even made.
-    EXPECT_EQ(world->FindService<engine::AdNetworkSdk>(), nullptr);
-    EXPECT_EQ(world->FindService<engine::AdPlacementSdk>(), nullptr);
+    EXPECT_EQ(world->FindService<plugins::AdNetworkSdk>(), nullptr);
+    EXPECT_EQ(world->FindService<plugins::AdPlacementSdk>(), nullptr);
 }
 
 TEST_F(AdsFacade, AMissingAdapterIsASetUpErrorAndCountsAsEmpty) {

@@ -7,6 +7,7 @@
 
 #include "engine/store/store.h"
 #include "game/ads/advertisment_synthetic.h"
+#include "game/game_identity.h"
 
 namespace ads_test {
 namespace {
@@ -32,6 +33,7 @@ class AdsCheckDay : public AdsTest {
     void Launch() {
         Stage stage;
         stage.world.saveFile = dir / "save.db";
+        stage.world.identity = chroma::GameIdentity();
         Build(stage);
         Settle();
     }
@@ -45,7 +47,7 @@ class AdsCheckDay : public AdsTest {
     }
     // What a process reading the save file now would find.
     int StoredCount() {
-        auto reader = engine::Store::OpenFile(dir / "save.db");
+        auto reader = engine::Store::OpenFile(dir / "save.db", chroma::GameIdentity());
         return reader->GetInt(CheckDay::kCountInDayKey, 0);
     }
 

@@ -11,11 +11,8 @@ class AdsPlacement : public AdsTest {
     enum class End { Watch, Close, FailToShow };
     // Shows a video of the kind through the adapter and ends it as asked.
     void Play(bool rewarded, End end, std::function<void()> callback) {
-        if (end == End::FailToShow) {
-            auto config = NetworkConfig(100);
-            config.failToShow = true;
-            placementSdk().SetConfig(config);
-        }
+        if (end == End::FailToShow)
+            placementSdk().SetConfig(test_support::AdNetworkBuilder().FailToShow().Build());
         if (rewarded)
             placement->ShowVideoReward(std::move(callback));
         else

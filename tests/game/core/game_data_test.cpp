@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "game/core/game_data.h"
+#include "game/game_identity.h"
 #include "game/run/game_manager.h"
 
 namespace {
@@ -116,6 +117,7 @@ TEST(GameDataSave, FiveCoinsReadBackInTheSameFrameAndAfterARestart) {
     std::filesystem::remove_all(dir);
     engine::WorldOptions options;
     options.saveFile = dir / "save.db";
+    options.identity = chroma::GameIdentity();
     {
         engine::World first(options);
         GameData::CoinData(5);

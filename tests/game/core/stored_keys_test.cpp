@@ -28,6 +28,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/game_data.h"
+#include "game/game_identity.h"
 #include "game/home/achivement.h"
 #include "game/home/game_controller.h"
 #include "game/home/shop_controller.h"
@@ -127,6 +128,7 @@ class GameSave : public ::testing::Test {
         fs::create_directories(dir_);
         engine::WorldOptions options;
         options.saveFile = file();
+        options.identity = chroma::GameIdentity();
         world.emplace(options);
     }
     ~GameSave() override {
@@ -246,7 +248,8 @@ TEST_F(GameSave, HoldsEveryKeyOfTheTableAndNoOther) {
     world.reset();
 
     std::vector<engine::StoreRow> rows;
-    ASSERT_TRUE(engine::SqliteStoreBackend::Open(file(), rows));
+    ASSERT_TRUE(
+        engine::SqliteStoreBackend::Open(file(), chroma::GameIdentity().sqliteApplicationId, rows));
     std::set<std::string_view> written;
     for (const engine::StoreRow& row : rows) {
         const stored_keys::Entry* entry = stored_keys::Find(row.key);

@@ -20,11 +20,6 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/platform/ad_network_sdk.h"
-#include "engine/platform/ad_placement_sdk.h"
-#include "engine/platform/ad_sdk_config.h"
-#include "engine/platform/ad_video_overlay.h"
-#include "engine/platform/daily_reward_calendar.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
@@ -33,12 +28,18 @@
 #include "engine/ui/text.h"
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
+#include "game/game_identity.h"
 #include "game/home/achivement.h"
 #include "game/home/achivement_manager.h"
+#include "game/home/game_calendar.h"
 #include "game/home/game_controller.h"
 #include "game/run/coin_manager.h"
 #include "game/scenes/game_build_list.h"
 #include "game/ui/panel_confirm.h"
+#include "plugins/ads/ad_network_sdk.h"
+#include "plugins/ads/ad_placement_sdk.h"
+#include "plugins/ads/ad_sdk_config.h"
+#include "plugins/ads/ad_video_overlay.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ std::chrono::system_clock::time_point LocalNoon(int dayOffset) {
     return std::chrono::system_clock::from_time_t(std::mktime(&tm));
 }
 
-engine::AdSdkConfig QuickNetwork(int fill) {
-    engine::AdSdkConfig c;
+plugins::AdSdkConfig QuickNetwork(int fill) {
+    plugins::AdSdkConfig c;
     c.initializeSeconds = 0.1f;
     c.loadSeconds = 0.3f;
     c.fillRatePercent = fill;
@@ -87,10 +88,10 @@ class HomeScreen : public ::testing::Test {
         world.reset();
         world = std::make_unique<engine::World>(launch.world);
         for (const char* network :
-             {engine::AdNetworkSdk::kConfigName, engine::AdPlacementSdk::kConfigName})
-            engine::Resources::Add<engine::AdSdkConfig>(
-                network, std::make_shared<engine::AdSdkConfig>(QuickNetwork(launch.adFill)));
-        engine::DailyRewardCalendar::Current().SetClock([this] { return now; });
+             {plugins::AdNetworkSdk::kConfigName, plugins::AdPlacementSdk::kConfigName})
+            engine::Resources::Add<plugins::AdSdkConfig>(
+                network, std::make_shared<plugins::AdSdkConfig>(QuickNetwork(launch.adFill)));
+        chroma::GameCalendar().SetClock([this] { return now; });
         GameBuildList::Register(*world);
         ASSERT_TRUE(world->LoadSceneNow("Boot"));
         ASSERT_TRUE(RunUntil([&] { return world->activeScene().name() == "Home"; }, 2.f));
@@ -129,9 +130,9 @@ class HomeScreen : public ::testing::Test {
         CoinManager& coins = *home().coinManagerH;
         return coins.maxCoins - int(coins.coinsQueue.size());
     }
-    engine::AdVideoOverlay* Video() {
-        if (auto* o = engine::AdNetworkSdk::Current().showing()) return o;
-        return engine::AdPlacementSdk::Current().showing();
+    plugins::AdVideoOverlay* Video() {
+        if (auto* o = plugins::AdNetworkSdk::Current().showing()) return o;
+        return plugins::AdPlacementSdk::Current().showing();
     }
     // The notice popups on screen, by text.
     std::vector<std::string> Notices() {
@@ -150,6 +151,7 @@ TEST_F(HomeScreen, ADailyPrizeOf30IsPaidAndSavedAtOnce) {
     const fs::path file = SaveFile();
     engine::WorldOptions options;
     options.saveFile = file;
+    options.identity = chroma::GameIdentity();
     Start({.world = options});
     world->store().SetInt(GameController::kRewardKey, 70);
     GameData::CoinData(5);
@@ -166,7 +168,7 @@ TEST_F(HomeScreen, ADailyPrizeOf30IsPaidAndSavedAtOnce) {
     // On disk before the frame ends, not at the frame's commit.
     EXPECT_EQ(world->store().PendingChanges(), 0u);
     {
-        auto onDisk = engine::Store::OpenFile(file);
+        auto onDisk = engine::Store::OpenFile(file, chroma::GameIdentity());
         EXPECT_EQ(onDisk->GetInt(GameData::kCoinKey), 35);
         EXPECT_EQ(onDisk->GetInt(GameController::kRewardKey), 100);
     }
@@ -181,7 +183,7 @@ TEST_F(HomeScreen, APrizeIsPaidOnlyToTheHomeSceneOnScreen) {
     // Back home from somewhere: the first home scene's controller has gone.
     world->LoadScene("Home");
     world->RunFor(0.5f);
-    ASSERT_EQ(engine::DailyRewardCalendar::Current().prizeClaimedListenerCount(), 1u);
+    ASSERT_EQ(chroma::GameCalendar().prizeClaimedListenerCount(), 1u);
     EXPECT_TRUE(Shown(Find("DailyRewardCanvas"))) << "shown on every home load after the first";
 
     Tap("DailyRewardCanvas/Backdrop/Window/Claim");
@@ -200,7 +202,7 @@ TEST_F(HomeScreen, TheBonusVideoPaysFiftyAndFliesSevenCoins) {
         GameData::CoinData(10);
         Tap("HomeCanvas/Bar/Video");
         ASSERT_NE(Video(), nullptr);
-        networks.insert(engine::AdNetworkSdk::Current().isShowing() ? "first" : "placement");
+        networks.insert(plugins::AdNetworkSdk::Current().isShowing() ? "first" : "placement");
         EXPECT_EQ(GameData::CoinData(), 10) << "nothing before the video ends";
         ASSERT_TRUE(RunUntil([&] { return GameData::CoinData() != 10; }, 3.f));
         EXPECT_EQ(GameData::CoinData(), 60);

@@ -23,6 +23,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
+#include "game/game_identity.h"
 #include "game/home/game_controller.h"
 #include "game/home/setting_controller.h"
 #include "game/run/color_symbols.h"
@@ -61,6 +62,7 @@ class SettingsHome {
     static engine::WorldOptions Options(std::filesystem::path file) {
         engine::WorldOptions o;
         o.saveFile = std::move(file);
+        o.identity = chroma::GameIdentity();
         return o;
     }
     static engine::AudioSource& Source(engine::SceneObject& parent, const char* name) {

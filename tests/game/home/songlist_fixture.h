@@ -36,6 +36,7 @@
 #include "game/ads/placement_advertisement.h"
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
+#include "game/game_identity.h"
 #include "game/home/achivement.h"
 #include "game/home/achivement_manager.h"
 #include "game/home/button_chose_script.h"
@@ -163,6 +164,7 @@ class SongListHome {
     static engine::WorldOptions Options(const Design& d) {
         engine::WorldOptions o;
         o.saveFile = d.saveFile;
+        o.identity = chroma::GameIdentity();
         return o;
     }
 

@@ -14,9 +14,6 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/platform/ad_network_sdk.h"
-#include "engine/platform/ad_placement_sdk.h"
-#include "engine/platform/ad_video_overlay.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -27,6 +24,9 @@
 #include "game/run/game_manager.h"
 #include "game/ui/frame_show.h"
 #include "game/ui/panel_confirm.h"
+#include "plugins/ads/ad_network_sdk.h"
+#include "plugins/ads/ad_placement_sdk.h"
+#include "plugins/ads/ad_video_overlay.h"
 
 namespace {
 
@@ -75,9 +75,9 @@ struct AdScene {
         world.Service<engine::EventSystem>().TapCenterOf(
             *button->gameObject().GetComponent<engine::RectTransform>());
     }
-    engine::AdVideoOverlay* Video() {
-        engine::AdVideoOverlay* overlay = engine::AdNetworkSdk::Current().showing();
-        return overlay ? overlay : engine::AdPlacementSdk::Current().showing();
+    plugins::AdVideoOverlay* Video() {
+        plugins::AdVideoOverlay* overlay = plugins::AdNetworkSdk::Current().showing();
+        return overlay ? overlay : plugins::AdPlacementSdk::Current().showing();
     }
 
     engine::LogCapture log;
@@ -144,8 +144,8 @@ TEST(AdShortcutsDoubledCoin, AWatchedVideoRunsTheCallbackOnceLaterOnTheMainThrea
         s.manager->watchAdsx2Coin(caller.onDone());
         EXPECT_EQ(caller.runs, 0) << "never before the request returns";
         // Both networks have a video, so the one drawn shows it.
-        EXPECT_EQ(engine::AdPlacementSdk::Current().isShowing(), odd);
-        EXPECT_EQ(engine::AdNetworkSdk::Current().isShowing(), !odd);
+        EXPECT_EQ(plugins::AdPlacementSdk::Current().isShowing(), odd);
+        EXPECT_EQ(plugins::AdNetworkSdk::Current().isShowing(), !odd);
         EXPECT_TRUE(s.Open().empty());
 
         s.world.RunFor(1.5f);
@@ -164,7 +164,7 @@ TEST(AdShortcutsDoubledCoin, AVideoClosedBeforeItsEndRunsNothing) {
     Caller caller;
     s.manager->watchAdsx2Coin(caller.onDone());
     s.world.RunFor(0.5f);
-    engine::AdVideoOverlay* video = s.Video();
+    plugins::AdVideoOverlay* video = s.Video();
     ASSERT_NE(video, nullptr);
     s.world.Service<engine::EventSystem>().TapCenterOf(
         *video->closeButton()->gameObject().GetComponent<engine::RectTransform>());

@@ -27,10 +27,6 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/platform/ad_network_sdk.h"
-#include "engine/platform/ad_placement_sdk.h"
-#include "engine/platform/ad_sdk_config.h"
-#include "engine/platform/ad_video_overlay.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -57,6 +53,10 @@
 #include "game/ui/frame_show.h"
 #include "game/ui/panel_confirm.h"
 #include "game/ui/popup_templates.h"
+#include "plugins/ads/ad_network_sdk.h"
+#include "plugins/ads/ad_placement_sdk.h"
+#include "plugins/ads/ad_sdk_config.h"
+#include "plugins/ads/ad_video_overlay.h"
 
 namespace {
 
@@ -84,8 +84,8 @@ engine::AudioClipPtr SilentClip(const char* name, float seconds) {
 }
 
 // Loads answer in 0.2 s; rewarded videos last 2 s on both networks.
-engine::AdSdkConfig Network(int fill, bool failToShow) {
-    engine::AdSdkConfig c;
+plugins::AdSdkConfig Network(int fill, bool failToShow) {
+    plugins::AdSdkConfig c;
     c.initializeSeconds = 0.1f;
     c.loadSeconds = 0.2f;
     c.fillRatePercent = fill;
@@ -113,12 +113,12 @@ struct EndScene {
     explicit EndScene(Stage s = {}) : stage(s) {
         VariRivove::Ads::CheckDay::NumInDay = 0;
         VariRivove::UI::PopupTemplates::Register();
-        engine::Resources::Add<engine::AdSdkConfig>(
-            engine::AdNetworkSdk::kConfigName,
-            std::make_shared<engine::AdSdkConfig>(Network(stage.fill, stage.failToShow)));
-        engine::Resources::Add<engine::AdSdkConfig>(
-            engine::AdPlacementSdk::kConfigName,
-            std::make_shared<engine::AdSdkConfig>(Network(
+        engine::Resources::Add<plugins::AdSdkConfig>(
+            plugins::AdNetworkSdk::kConfigName,
+            std::make_shared<plugins::AdSdkConfig>(Network(stage.fill, stage.failToShow)));
+        engine::Resources::Add<plugins::AdSdkConfig>(
+            plugins::AdPlacementSdk::kConfigName,
+            std::make_shared<plugins::AdSdkConfig>(Network(
                 stage.placementFill < 0 ? stage.fill : stage.placementFill, stage.failToShow)));
         VariRivove::Ads::AdsData admob;
         admob.idAndroid = "app-1";
@@ -306,12 +306,12 @@ struct EndScene {
         return out;
     }
     bool VideoOnScreen() {
-        return engine::AdNetworkSdk::Current().isShowing() ||
-               engine::AdPlacementSdk::Current().isShowing();
+        return plugins::AdNetworkSdk::Current().isShowing() ||
+               plugins::AdPlacementSdk::Current().isShowing();
     }
     void CloseVideo() {
-        engine::AdVideoOverlay* overlay = engine::AdNetworkSdk::Current().showing();
-        if (!overlay) overlay = engine::AdPlacementSdk::Current().showing();
+        plugins::AdVideoOverlay* overlay = plugins::AdNetworkSdk::Current().showing();
+        if (!overlay) overlay = plugins::AdPlacementSdk::Current().showing();
         ASSERT_NE(overlay, nullptr) << "no video on screen";
         world.Service<engine::EventSystem>().TapCenterOf(
             *overlay->closeButton()->gameObject().GetComponent<engine::RectTransform>());
@@ -830,7 +830,7 @@ TEST(LoseScreenScenario,
     watcher->threads.clear();
 
     s.Tap(Screen::Lose, "X2Btn");
-    ASSERT_TRUE(engine::AdNetworkSdk::Current().isShowing());
+    ASSERT_TRUE(plugins::AdNetworkSdk::Current().isShowing());
     s.world.RunFor(2.5f);
 
     {

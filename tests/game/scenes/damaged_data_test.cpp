@@ -22,7 +22,6 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/platform/daily_reward_calendar.h"
 #include "engine/platform/device.h"
 #include "game/home/button_chose_script.h"
 #include "game/home/button_song.h"
@@ -31,6 +30,7 @@
 #include "game/run/drag_player.h"
 #include "game/scenes/chart.h"
 #include "game/scenes/game_build_list.h"
+#include "plugins/calendar/daily_reward_calendar.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ class DataCopy : public ::testing::Test {
                 world, [&] { return InScene(world, "Home"); }, 3.f);
             world.RunFor(0.5f);
             songCards = SongCards(world);
-            world.Service<engine::DailyRewardCalendar>();
+            world.Service<plugins::DailyRewardCalendar>();
             world.Service<engine::Device>();
             for (int visit = 0; visit < 2 && played; ++visit) {
                 played = world.LoadSceneNow("1");

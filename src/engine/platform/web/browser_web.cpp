@@ -8,10 +8,13 @@
 
 namespace {
 
+// clang-format off
 EM_JS(void, JsVibrate, (int ms), {
     if (navigator.vibrate) navigator.vibrate(ms);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, JsOpenInNewTab, (const char* url), {
     // With "noopener" the browser hands back no window, opened or not: only a
     // thrown error says it refused.
@@ -22,39 +25,46 @@ EM_JS(int, JsOpenInNewTab, (const char* url), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, JsSuspendAudio, (int suspend), {
-    if (typeof AL == = "undefined" || !AL.contexts) return;
+    if (typeof AL === "undefined" || !AL.contexts) return;
     for (const id in AL.contexts) {
         const context = AL.contexts[id];
         const audio = context && context.audioCtx;
         if (!audio) continue;
-        if (suspend)
-            audio.suspend();
-        else
-            audio.resume();
+        if (suspend) audio.suspend();
+        else audio.resume();
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, JsResumeAudioOnGestures, (), {
     const resume = function() {
-        if (document.visibilityState == = "hidden" || typeof AL == = "undefined" || !AL.contexts)
-            return;
+        if (document.visibilityState === "hidden" || typeof AL === "undefined" || !AL.contexts) return;
         for (const id in AL.contexts) {
             const audio = AL.contexts[id] && AL.contexts[id].audioCtx;
-            if (audio&& audio.state == = "suspended") audio.resume();
+            if (audio && audio.state === "suspended") audio.resume();
         }
     };
-    for (const type of["touchend", "pointerup", "mousedown", "keydown"])
-        document.addEventListener(type, resume, {capture : true, passive : true});
+    for (const type of ["touchend", "pointerup", "mousedown", "keydown"])
+        document.addEventListener(type, resume, {capture: true, passive: true});
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, JsSetPageAttribute, (const char* name, const char* value), {
     document.documentElement.setAttribute("data-" + UTF8ToString(name), UTF8ToString(value));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(double, JsPageMilliseconds, (), { return performance.now(); });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, JsQueryString, (), {
     const query = location.search.startsWith("?") ? location.search.substring(1) : location.search;
     const size = lengthBytesUTF8(query) + 1;
@@ -62,8 +72,11 @@ EM_JS(char*, JsQueryString, (), {
     stringToUTF8(query, text, size);
     return text;
 });
+// clang-format on
 
-EM_JS(int, JsPageHidden, (), { return document.visibilityState == = "hidden" ? 1 : 0; });
+// clang-format off
+EM_JS(int, JsPageHidden, (), { return document.visibilityState === "hidden" ? 1 : 0; });
+// clang-format on
 
 }  // namespace
 

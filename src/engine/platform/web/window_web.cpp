@@ -47,12 +47,14 @@ constexpr int kMaxFingers = 10;
 
 // The canvas's top-left corner in the viewport's CSS pixels, where clientX/Y
 // count from: the canvas is centred in a wide window, not at its corner.
+// clang-format off
 EM_JS(void, JsCanvasCorner, (double* corner), {
     const canvas = document.querySelector("canvas#canvas");
-    const r = canvas ? canvas.getBoundingClientRect() : {left : 0, top : 0};
+    const r = canvas ? canvas.getBoundingClientRect() : {left: 0, top: 0};
     HEAPF64[corner >> 3] = r.left;
     HEAPF64[(corner >> 3) + 1] = r.top;
 });
+// clang-format on
 
 GlProc WebGlLoader(const char* name) {
     return reinterpret_cast<GlProc>(emscripten_webgl_get_proc_address(name));

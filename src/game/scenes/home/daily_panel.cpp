@@ -8,12 +8,12 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
-#include "engine/platform/daily_reward_calendar.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/home/game_calendar.h"
 #include "game/scenes/home/home_parts.h"
 #include "game/ui/game_shapes.h"
 #include "game/ui/palette.h"
@@ -35,11 +35,11 @@ SceneObject& BuildDailyReward(engine::Scene& scene) {
     SceneObject& panel = UiKit::Panel(root, "Backdrop", Palette::kShade, 1.f);
     SceneObject& window = UiKit::Window(panel, Vec2(960.f, 1240.f), "Daily Reward");
 
-    engine::DailyRewardCalendar::Display display;
+    plugins::DailyRewardCalendar::Display display;
     display.claimedColor = Palette::kDayClaimed;
     display.todayColor = Palette::kDayToday;
     display.laterColor = Palette::kCardLight;
-    for (int day = 0; day < engine::DailyRewardCalendar::kDays; ++day) {
+    for (int day = 0; day < chroma::GameCalendarConfig().days; ++day) {
         const int line = day / 4;
         const int column = day % 4;
         const float x = line == 0 ? -330.f + 220.f * float(column) : -220.f + 220.f * float(column);
@@ -69,7 +69,7 @@ SceneObject& BuildDailyReward(engine::Scene& scene) {
     UiKit::CloseButton(window, Vec2(400.f, 540.f)).onClick.AddListener([self] {
         if (self) self->SetActive(false);
     });
-    engine::DailyRewardCalendar::Current().BindDisplay(std::move(display));
+    chroma::GameCalendar().BindDisplay(std::move(display));
     return root;
 }
 

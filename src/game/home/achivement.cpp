@@ -10,8 +10,11 @@
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/core/effect_clip.h"
 #include "game/core/game_data.h"
+#include "game/core/require_field.h"
 #include "game/core/sound_manager.h"
+#include "game/core/stored_keys.h"
 #include "game/home/achivement_manager.h"
 #include "game/home/game_controller.h"
 #include "game/run/coin_manager.h"
@@ -68,12 +71,14 @@ const char* Achivement::TypeName(AchiveType type) {
 }
 
 bool Achivement::Require(bool present, const char* field) const {
-    if (!present) engine::Log::Error("Achivement '" + ID + "': '" + field + "' is not set", this);
-    return present;
+    if (present) return true;
+    // The row's ID names it in the line: a panel has many rows of one kind.
+    return ReportMissingField(*this, "Achivement '" + ID + "'", field,
+                              "HomeParts::BuildAchievements");
 }
 
 bool Achivement::IsClaimed() const {
-    return !ID.empty() && Saved().GetInt(ID + kClaimedSuffix, 0) == 1;
+    return !ID.empty() && Saved().GetInt(stored_keys::AchievementClaimed(ID), 0) == 1;
 }
 
 bool Achivement::IsReached() const {
@@ -156,7 +161,7 @@ void Achivement::OnClaimClick() {
         engine::Log::Warning("Achivement '" + ID + "': nothing to claim", this);
         return;
     }
-    Saved().SetInt(ID + kClaimedSuffix, 1);
+    Saved().SetInt(stored_keys::AchievementClaimed(ID), 1);
 
     GameData::CoinData(SaturatingAdd(GameData::CoinData(), coinBonusAmount));
     GameController* home = GameController::Instance.Get();
@@ -172,7 +177,8 @@ void Achivement::OnClaimClick() {
         engine::Log::Error(
             "Achivement '" + ID + "': no home coin flight (GameController.coinManagerH)", this);
 
-    if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySound(kClaimSound);
+    if (SoundManager* sound = SoundManager::instance.Get())
+        sound->PlaySound(effect_clip::Number(EffectClip::Star));
 
     CallLater(&Achivement::ShowTick, kTickDelay);
 }

@@ -45,8 +45,6 @@ class Achivement : public engine::Behaviour {
     int32_t goal = 0;
     bool unlocked = false;
 
-    static constexpr const char* kClaimedSuffix = "claimed";
-    static constexpr int kClaimSound = 2;
     static constexpr int kFlightCoins = 10;
     static constexpr float kTickDelay = 0.1f;
 

@@ -12,18 +12,13 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/resources.h"
-#include "game/core/game_data.h"
-#include "game/home/game_controller.h"
-#include "game/home/shop_controller.h"
-#include "game/music/hit_notes.h"
+#include "game/core/stored_keys.h"
 #include "game/scenes/json_fields.h"
-#include "plugins/calendar/daily_reward_calendar.h"
 
 namespace {
 
@@ -34,46 +29,6 @@ bool ParseType(const std::string& name, Achivement::AchiveType& out) {
             out = type;
             return true;
         }
-    }
-    return false;
-}
-
-// An achievement's ID is a key of the store itself: it must not be one the
-// game already uses for something else.
-bool ClashesWithGameKey(const std::string& id) {
-    static const std::set<std::string, std::less<>> kTaken = {
-        std::string(GameData::kCoinKey),
-        std::string(GameData::kVibrateKey),
-        std::string(GameData::kSoundKey),
-        std::string(GameData::kMusicKey),
-        std::string(GameData::kRateKey),
-        std::string(GameData::kBallColorKey),
-        std::string(GameData::kSongBackgroundKey),
-        std::string(GameData::kLevelKey),
-        std::string(GameData::kSpeedBallKey),
-        std::string(GameData::kReplayTimesKey),
-        std::string(GameData::kReviveTimesKey),
-        std::string(GameData::kPlaySongTimesKey),
-        std::string(GameData::kAllStarKey),
-        std::string(GameData::kBuyOneBallKey),
-        std::string(GameData::kBuyOneRoadKey),
-        std::string(GameData::kFirstTimeKey),
-        GameController::kRewardKey,
-        music::HitNotes::kStoreKey,
-        ShopController::kBallChosenKey,
-        ShopController::kRoadChosenKey,
-        "LastDayPlay",
-        "countInDay",
-        "firstCheckDay",
-        std::string(plugins::DailyRewardCalendar::kLastDateKey),
-        std::string(plugins::DailyRewardCalendar::kLastDayKey)};
-    if (kTaken.contains(id)) return true;
-    // Prefixed keys: "Star3", "HighScore0", "PlayBtnType2", "ball1", "road4".
-    for (const char* prefix : {"Star", "HighScore", "PlayBtnType", "ball", "road"}) {
-        const std::string_view p(prefix);
-        if (id.size() > p.size() && id.starts_with(p) &&
-            id.find_first_not_of("0123456789", p.size()) == std::string::npos)
-            return true;
     }
     return false;
 }
@@ -120,7 +75,7 @@ std::vector<AchivementRow> AchivementRow::LoadList() {
                     "\" is not Score, Replay, Revive, PlayTime, GetAllStar, BuyABall or BuyARoad";
             else if (row.id.empty())
                 error = where + ".ID is empty";
-            else if (ClashesWithGameKey(row.id))
+            else if (stored_keys::IsGameKey(row.id))
                 error = where + ".ID \"" + row.id + "\" is a key the game already stores";
             else if (!seen.insert(row.id).second)
                 error = where + ".ID \"" + row.id + "\" is used by an earlier row";

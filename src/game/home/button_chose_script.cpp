@@ -5,29 +5,22 @@
 // on the play button, put back first whenever the list rewires the button.
 #include "game/home/button_chose_script.h"
 
-#include <algorithm>
-
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/colour_names.h"
 #include "game/core/game_data.h"
+#include "game/core/require_field.h"
+#include "game/core/stored_keys.h"
 #include "game/home/button_controller.h"
 #include "game/run/run_progress.h"
 
 const char* ButtonChoseScript::BallColorName(int lvlColor) {
-    switch (lvlColor) {
-        case 0:
-            return "Blue";
-        case 1:
-            return "Red";
-        case 2:
-            return "Yellow";
-        default:
-            return nullptr;
-    }
+    // The song data numbers the colours its own way (0 Blue, 1 Red, 2 Yellow).
+    return colour_names::SongCodeName(lvlColor);
 }
 
 void ButtonChoseScript::SetBallColor(int lvlColor) {
@@ -50,8 +43,7 @@ void ButtonChoseScript::RestoreSceneBindings() {
 }
 
 void ButtonChoseScript::SetStars() {
-    const int stars = engine::World::Current().store().GetInt(
-        std::string(ButtonController::kStarKey) + std::to_string(id));
+    const int stars = engine::World::Current().store().GetInt(stored_keys::Star(id));
     if (stars < 1 || stars > 3) return;
     for (int i = 0; i < stars; ++i) {
         engine::Image* image = greyStars[size_t(i)].Get();
@@ -61,8 +53,7 @@ void ButtonChoseScript::SetStars() {
 }
 
 void ButtonChoseScript::OnFirstFrame() {
-    const int best = engine::World::Current().store().GetInt(
-        std::string(ButtonController::kHighScoreKey) + std::to_string(id));
+    const int best = engine::World::Current().store().GetInt(stored_keys::HighScore(id));
     SetText(highScore, std::to_string(best), "highScore");
     SetStars();
     ShowBestPercent();
@@ -154,11 +145,5 @@ void ButtonChoseScript::SetPicture(const engine::Ref<engine::Image>& image,
 
 bool ButtonChoseScript::Has(bool present, const char* field) {
     if (present) return true;
-    if (std::find(reported_.begin(), reported_.end(), field) == reported_.end()) {
-        reported_.push_back(field);
-        engine::Log::Error(std::string("ButtonChoseScript: field '") + field + "' is not set on '" +
-                               gameObject().name + "'",
-                           this);
-    }
-    return false;
+    return ReportMissingField(*this, "ButtonChoseScript", field, "HomeParts::BuildSongList");
 }

@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
@@ -99,7 +98,6 @@ class ButtonChoseScript : public engine::Behaviour {
     // Says whether a designer field is set; an empty one is reported once by name.
     bool Has(bool present, const char* field);
 
-    std::vector<const char*> reported_;
     // The bound colour argument (none: -1) and its listener on playBtn.
     int boundColor_ = -1;
     uint64_t colorListener_ = 0;

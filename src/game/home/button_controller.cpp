@@ -15,13 +15,17 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/core/game_data.h"
+#include "game/core/require_field.h"
 #include "game/core/sound_manager.h"
+#include "game/core/stored_keys.h"
 #include "game/home/achivement_manager.h"
 #include "game/home/button_chose_script.h"
 #include "game/home/game_controller.h"
 #include "game/run/game_manager.h"
 
 namespace {
+
+constexpr char kBuilder[] = "HomeParts::BuildSongList";
 
 engine::Store& SavedData() {
     return engine::World::Current().store();
@@ -40,8 +44,8 @@ void ButtonController::OnCreate() {
         if (ButtonChoseScript* button = SongButton(i))
             button->id = i;
         else
-            engine::Log::Error("ButtonController: btnGO[" + std::to_string(i) + "] is not set",
-                               this);
+            ReportMissingField(*this, "ButtonController", "btnGO[" + std::to_string(i) + "]",
+                               kBuilder);
         // A hidden card's song was refused by the loader, which said so.
         if (!Song(i) && (!SongButton(i) || SongButton(i)->gameObject().activeSelf()))
             engine::Log::Error("ButtonController: btnSongs[" + std::to_string(i) +
@@ -50,7 +54,7 @@ void ButtonController::OnCreate() {
     }
     GameData::AllStar(0);
     for (int i = 0; i < SongCount(); ++i)
-        if (SavedData().GetInt(Key(kUnlockKey, i)) == i) SetPlayableLook(i);
+        if (SavedData().GetInt(stored_keys::PlayBtnType(i)) == i) SetPlayableLook(i);
 }
 
 void ButtonController::OnFirstFrame() {
@@ -97,7 +101,7 @@ void ButtonController::OnFirstFrame() {
         if (engine::Text* title = TittleSong.Get())
             title->text = chosen->songName + " - " + chosen->artistName;
         else
-            engine::Log::Error("ButtonController: field 'TittleSong' is not set", this);
+            ReportMissingField(*this, "ButtonController", "TittleSong", kBuilder);
     }
     CallLater(&ButtonController::PlayHomeMusic, kHomeMusicDelay);
 }
@@ -148,7 +152,7 @@ void ButtonController::BuyForCoins(int i) {
     GameData::PlaySongTimes(SaturatingAdd(GameData::PlaySongTimes(), 1));
     RefreshCoinText();
     SetPlayableLook(i);
-    SavedData().SetInt(Key(kUnlockKey, i), i);
+    SavedData().SetInt(stored_keys::PlayBtnType(i), i);
     RelistAsPlayable(i);
     ChooseSong(i);
     // Coins were spent: make the unlock durable now rather than at the frame's end.
@@ -172,7 +176,7 @@ void ButtonController::Unlocked(int i) {
     // A second reward for a song already unlocked must not count it twice.
     if (!button || !Song(i) || button->playTypeBtn == ButtonChoseScript::playType::none) return;
     SetPlayableLook(i);
-    SavedData().SetInt(Key(kUnlockKey, i), i);
+    SavedData().SetInt(stored_keys::PlayBtnType(i), i);
     GameData::PlaySongTimes(SaturatingAdd(GameData::PlaySongTimes(), 1));
     ChooseSong(i);
     RelistAsPlayable(i);
@@ -312,8 +316,4 @@ int ButtonController::ChosenSong() {
                              " is not in the list; showing song 0",
                          this);
     return 0;
-}
-
-std::string ButtonController::Key(const char* prefix, int i) {
-    return std::string(prefix) + std::to_string(i);
 }

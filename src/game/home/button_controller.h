@@ -28,9 +28,6 @@ class ButtonChoseScript;
 
 class ButtonController : public engine::Behaviour {
   public:
-    static constexpr const char* kUnlockKey = "PlayBtnType";
-    static constexpr const char* kHighScoreKey = "HighScore";
-    static constexpr const char* kStarKey = "Star";
     static constexpr const char* kWatchVideoCaption = "Watch Video To Unlock";
     static constexpr const char* kUseCoinCaption = "Use Coin";
     static constexpr float kUseCoinFontSize = 15.f;
@@ -86,7 +83,6 @@ class ButtonController : public engine::Behaviour {
     ButtonSong* Song(int i) const;
     // SongBackgroundData, or 0 when it names no song of this list.
     int ChosenSong();
-    static std::string Key(const char* prefix, int i);
 
     // Buttons waiting for their Play callback after an unlock, oldest first.
     std::vector<int> relisting_;

@@ -9,6 +9,7 @@
 #include "engine/store/store.h"
 #include "engine/ui/text.h"
 #include "game/core/game_data.h"
+#include "game/core/stored_keys.h"
 #include "game/home/button_shop.h"
 #include "game/home/game_controller.h"
 #include "game/home/shop_controller.h"
@@ -93,17 +94,13 @@ void BuyBtn::Complete(bool road, int item) {
     ShopController* shop = Shop();
     if (!shop) return;
     (road ? shop->_idRoad : shop->_idBall) = item;
-    SavedData().SetInt(
-        ShopController::Key(road ? ShopController::kRoadOwnedKey : ShopController::kBallOwnedKey,
-                            item),
-        item);
+    SavedData().SetInt(road ? stored_keys::RoadOwned(item) : stored_keys::BallOwned(item), item);
     if (GameManager* manager = GameManager::instance.Get())
         (road ? manager->roadId : manager->ballId) = item;
     buyTypeBtn = BuyTypeBtn::none;
     if (engine::Text* caption = (road ? shop->PriceTextRoad : shop->PriceText).Get())
         caption->text = ShopController::kSelected;
-    SavedData().SetInt(road ? ShopController::kRoadChosenKey : ShopController::kBallChosenKey,
-                       item);
+    SavedData().SetInt(road ? stored_keys::kRoadChosen : stored_keys::kBallChosen, item);
     if (ButtonShop* button = road ? shop->RoadButton(item) : shop->BallButton(item);
         button && button->BoderChose.Get())
         button->BoderChose->SetActive(true);

@@ -20,7 +20,9 @@
 #include "engine/tween/ui_tweens.h"
 #include "game/ads/advertisment_synthetic.h"
 #include "game/core/game_data.h"
+#include "game/core/require_field.h"
 #include "game/core/sound_manager.h"
+#include "game/core/stored_keys.h"
 #include "game/home/achivement_manager.h"
 #include "game/home/game_calendar.h"
 #include "game/run/coin_manager.h"
@@ -60,9 +62,12 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 }  // namespace
 
 bool GameController::Require(bool present, const char* field) const {
-    if (!present)
-        engine::Log::Error(std::string("GameController: '") + field + "' is not set", this);
-    return present;
+    if (present) return true;
+    // The shop's builder hands the controller the panel's slide; the home
+    // scene's own builder sets every other field.
+    const std::string_view setBy =
+        field == std::string_view("shopPanelTrf") ? "HomeParts::BuildShop" : "HomeScene::Build";
+    return ReportMissingField(*this, "GameController", field, setBy);
 }
 
 engine::Image* GameController::PanelImage(const engine::Ref<engine::SceneObject>& panel,
@@ -76,7 +81,8 @@ engine::Image* GameController::PanelImage(const engine::Ref<engine::SceneObject>
     return image;
 }
 
-void GameController::PlayEffect(int id) {
+void GameController::PlayEffect(EffectClip clip) {
+    const int id = effect_clip::Number(clip);
     if (SoundManager* sound = SoundManager::instance.Get())
         sound->PlaySound(id);
     else
@@ -147,7 +153,7 @@ void GameController::OnFirstFrame() {
 // Panels ----------------------------------------------------------------------
 
 void GameController::OnSetttingBtnClick() {
-    PlayEffect(kOpenSound);
+    PlayEffect(EffectClip::PanelOpen);
     if (!Require(bool(settingPanel), "settingPanel")) return;
     settingPanel->SetActive(true);
     if (engine::Image* image = PanelImage(settingPanel, "settingPanel")) {
@@ -164,11 +170,11 @@ void GameController::OnCloseSetting() {
         engine::Tweens::Kill(image);
         image->SetAlpha(0.f);
     }
-    PlayEffect(kCloseSound);
+    PlayEffect(EffectClip::PanelClose);
 }
 
 void GameController::OnShopBtnClick() {
-    PlayEffect(kOpenSound);
+    PlayEffect(EffectClip::PanelOpen);
     // Opened again before an earlier close has hidden it: that hide must not
     // take the panel away now.
     CancelCalls(&GameController::CloseShop);
@@ -190,7 +196,7 @@ void GameController::OnCloseShop() {
     } else {
         Require(false, "shopPanelTrf");
     }
-    PlayEffect(kCloseSound);
+    PlayEffect(EffectClip::PanelClose);
 }
 
 void GameController::CloseShop() {
@@ -204,7 +210,7 @@ void GameController::OpenDailyReward() {
 void GameController::AchiveBtnOn() {
     if (!Require(bool(AchievePanel), "AchievePanel")) return;
     AchievePanel->SetActive(true);
-    PlayEffect(kOpenSound);
+    PlayEffect(EffectClip::PanelOpen);
     if (engine::Image* image = PanelImage(AchievePanel, "AchievePanel")) {
         engine::Tweens::Kill(image);
         engine::DoFade(*image, 1.f, kPanelSeconds);
@@ -225,7 +231,7 @@ void GameController::AchieveBtnOff() {
         engine::Tweens::Kill(image);
         image->SetAlpha(0.f);
     }
-    PlayEffect(kCloseSound);
+    PlayEffect(EffectClip::PanelClose);
 }
 
 void GameController::reloadScene() {
@@ -244,10 +250,10 @@ void GameController::OnClaimPrizeDailyRewards(int32_t day) {
     }
     engine::Log::Info(record->unit + " " + std::to_string(record->reward));
     engine::Store& store = world().store();
-    const int paidSoFar = store.GetInt(kRewardKey, 0);
+    const int paidSoFar = store.GetInt(stored_keys::kReward, 0);
     GameData::CoinData(SaturatingAdd(GameData::CoinData(), record->reward));
     ShowCoins();
-    store.SetInt(kRewardKey, SaturatingAdd(paidSoFar, record->reward));
+    store.SetInt(stored_keys::kReward, SaturatingAdd(paidSoFar, record->reward));
     store.Save();
 }
 

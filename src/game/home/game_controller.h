@@ -23,6 +23,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/core/effect_clip.h"
 
 class AchivementManager;
 class CoinManager;
@@ -53,11 +54,8 @@ class GameController : public engine::Behaviour {
     engine::Ref<engine::Image> fadeIn;
 
     static constexpr const char* kNoVideoText = "Something is error. Please check it later.";
-    static constexpr const char* kRewardKey = "MY_REWARD_KEY";
     static constexpr int kBonusCoins = 50;
     static constexpr int kBonusFlightCoins = 7;
-    static constexpr int kOpenSound = 4;
-    static constexpr int kCloseSound = 6;
     static constexpr float kPanelSeconds = 0.3f;
     static constexpr float kCloseShopDelay = 0.2f;
     static constexpr float kShopOpenX = 0.f;
@@ -104,7 +102,7 @@ class GameController : public engine::Behaviour {
     void CloseShop();
     engine::Task LoadSceneSequence(std::shared_ptr<engine::AsyncLoad> load);
     void ShowProgress(float rawProgress);
-    void PlayEffect(int id);
+    void PlayEffect(EffectClip clip);
     // The image of a panel whose transparency is animated; logs when absent.
     engine::Image* PanelImage(const engine::Ref<engine::SceneObject>& panel, const char* field);
     bool Require(bool present, const char* field) const;

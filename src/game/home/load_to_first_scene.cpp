@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/core/require_field.h"
 
 namespace {
 
@@ -71,9 +72,5 @@ void LoadToFirstScene::ShowProgress(float progress) {
 
 bool LoadToFirstScene::Has(bool present, const char* field) {
     if (present) return true;
-    if (std::find(reported_.begin(), reported_.end(), field) == reported_.end()) {
-        reported_.push_back(field);
-        engine::Log::Error(std::string("LoadToFirstScene: field '") + field + "' is not set", this);
-    }
-    return false;
+    return ReportMissingField(*this, "LoadToFirstScene", field, "BootScene::Build");
 }

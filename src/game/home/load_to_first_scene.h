@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
@@ -49,6 +48,4 @@ class LoadToFirstScene : public engine::Behaviour {
     void ShowProgress(float progress);
     // Says whether a designer field is set; an empty one is reported once by name.
     bool Has(bool present, const char* field);
-
-    std::vector<const char*> reported_;
 };

@@ -15,6 +15,7 @@
 #include "engine/tween/ui_tweens.h"
 #include "engine/ui/image.h"
 #include "game/core/game_data.h"
+#include "game/core/require_field.h"
 #include "game/core/sound_manager.h"
 #include "game/home/game_controller.h"
 #include "game/music/hit_notes.h"
@@ -22,6 +23,8 @@
 #include "game/run/game_manager.h"
 
 namespace {
+
+constexpr char kBuilder[] = "HomeParts::BuildSettings";
 
 void SetVolume(const engine::Ref<engine::AudioSource>& source, int value) {
     if (engine::AudioSource* s = source.Get()) s->SetVolume(float(value));
@@ -102,10 +105,7 @@ void SettingController::OnSymbolClick() {
 
 void SettingController::HTPOnClick() {
     engine::SceneObject* panel = HTPPanel.Get();
-    if (!panel) {
-        Report("field 'HTPPanel' is not set");
-        return;
-    }
+    if (!RequireField(*this, panel, "HTPPanel", "SettingController", kBuilder)) return;
     panel->SetActive(true);
     if (engine::Image* image = panel->GetComponent<engine::Image>()) {
         engine::Tweens::Kill(image);
@@ -117,10 +117,7 @@ void SettingController::HTPOnClick() {
 
 void SettingController::CloseHTP() {
     engine::SceneObject* panel = HTPPanel.Get();
-    if (!panel) {
-        Report("field 'HTPPanel' is not set");
-        return;
-    }
+    if (!RequireField(*this, panel, "HTPPanel", "SettingController", kBuilder)) return;
     panel->SetActive(false);
     if (engine::Image* image = panel->GetComponent<engine::Image>()) {
         // A fade still running would otherwise bring the hidden panel back to
@@ -157,14 +154,8 @@ void SettingController::ApplySymbols(bool on) {
 void SettingController::ShowPair(const engine::Ref<engine::SceneObject>& on,
                                  const engine::Ref<engine::SceneObject>& off, bool isOn,
                                  const char* onField, const char* offField) {
-    if (engine::SceneObject* o = on.Get())
-        o->SetActive(isOn);
-    else
-        Report(std::string("field '") + onField + "' is not set");
-    if (engine::SceneObject* o = off.Get())
-        o->SetActive(!isOn);
-    else
-        Report(std::string("field '") + offField + "' is not set");
+    if (RequireField(*this, on, onField, "SettingController", kBuilder)) on->SetActive(isOn);
+    if (RequireField(*this, off, offField, "SettingController", kBuilder)) off->SetActive(!isOn);
 }
 
 void SettingController::Report(const std::string& fault) {

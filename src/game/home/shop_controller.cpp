@@ -16,16 +16,16 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/effect_clip.h"
 #include "game/core/game_data.h"
+#include "game/core/require_field.h"
 #include "game/core/sound_manager.h"
+#include "game/core/stored_keys.h"
 #include "game/home/button_shop.h"
 #include "game/home/buy_btn.h"
 #include "game/run/game_manager.h"
 
 namespace {
-
-// The effect clip of a tapped item.
-constexpr int kItemTapSound = 6;
 
 engine::Store& SavedData() {
     return engine::World::Current().store();
@@ -54,13 +54,13 @@ struct ShopController::Tab {
 
 ShopController::Tab ShopController::BallTab() {
     return Tab{"listBallBtn", listBallBtn, listBallSO,         _idBall,
-               PriceText,     watchVid,    buySelectBtnBall,   kBallChosenKey,
+               PriceText,     watchVid,    buySelectBtnBall,   stored_keys::kBallChosen,
                "PriceText",   "watchVid",  "buySelectBtnBall", false};
 }
 
 ShopController::Tab ShopController::RoadTab() {
     return Tab{"listRoadBtn",   listRoadBtn,    listRoadSO,         _idRoad,
-               PriceTextRoad,   watchVidRoad,   buySelectBtnRoad,   kRoadChosenKey,
+               PriceTextRoad,   watchVidRoad,   buySelectBtnRoad,   stored_keys::kRoadChosen,
                "PriceTextRoad", "watchVidRoad", "buySelectBtnRoad", true};
 }
 
@@ -79,9 +79,9 @@ void ShopController::OnFirstFrame() {
 
 void ShopController::DressRow(const Tab& tab) {
     if (tab.items.size() != tab.buttons.size())
-        Has(false, std::string(tab.name) + " and its item list have different lengths (" +
-                       std::to_string(tab.buttons.size()) + " buttons, " +
-                       std::to_string(tab.items.size()) + " items)");
+        Fault(std::string(tab.name) + " and its item list have different lengths (" +
+              std::to_string(tab.buttons.size()) + " buttons, " + std::to_string(tab.items.size()) +
+              " items)");
     for (size_t i = 0; i < tab.buttons.size(); ++i) {
         ButtonShop* item = ButtonOf(tab.buttons, int(i));
         if (!item) continue;
@@ -90,9 +90,10 @@ void ShopController::DressRow(const Tab& tab) {
             picture->sprite = asset->itemImg;
         item->_itemId = int32_t(i);
         engine::Button* button = item->gameObject().GetComponent<engine::Button>();
-        if (!Has(button != nullptr,
-                 std::string(tab.name) + "[" + std::to_string(i) + "] has no Button"))
+        if (!button) {
+            Fault(std::string(tab.name) + "[" + std::to_string(i) + "] has no Button");
             continue;
+        }
         const bool road = tab.road;
         button->onClick.AddListener([self = engine::Ref<ShopController>(this), road] {
             if (ShopController* shop = self.Get())
@@ -118,9 +119,12 @@ void ShopController::OnRoadClick() {
 }
 
 void ShopController::SlideTo(float x) {
-    engine::RectTransform* strip =
-        panelHolder.Get() ? panelHolder->GetComponent<engine::RectTransform>() : nullptr;
-    if (!Has(strip != nullptr, "panelHolder (with a RectTransform)")) return;
+    if (!Has(panelHolder.Get() != nullptr, "panelHolder")) return;
+    engine::RectTransform* strip = panelHolder->GetComponent<engine::RectTransform>();
+    if (!strip) {
+        Fault("panelHolder has no RectTransform to slide");
+        return;
+    }
     // A quick second tap turns the strip round instead of two slides pulling at it.
     engine::Tweens::Kill(strip);
     engine::DoAnchorPos(*strip, {x, 0.f}, kTabSlideSeconds);
@@ -151,7 +155,8 @@ void ShopController::OnItemClick(const Tab& tab) {
         if (ButtonShop* b = ButtonOf(tab.buttons, int(i)); b && b->BoderChose.Get())
             b->BoderChose->SetActive(false);
     if (engine::SceneObject* border = item->BoderChose.Get()) border->SetActive(true);
-    if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySound(kItemTapSound);
+    if (SoundManager* sound = SoundManager::instance.Get())
+        sound->PlaySound(effect_clip::Number(EffectClip::PanelClose));
 
     engine::Text* caption = tab.priceText.Get();
     Has(caption != nullptr, tab.priceTextField);
@@ -210,8 +215,8 @@ void ShopController::CheckBuy(const Tab& tab) {
     if (chosen < 0 || size_t(chosen) >= tab.buttons.size()) {
         // A choice from a longer row (an older version of the shop): show the
         // default item rather than none; the play scene falls back the same way.
-        Has(false, std::string(tab.chosenKey) + " holds " + std::to_string(chosen) +
-                       ", which is not an item of " + tab.name + "; showing item 0");
+        Fault(std::string(tab.chosenKey) + " holds " + std::to_string(chosen) +
+              ", which is not an item of " + tab.name + "; showing item 0");
         chosen = 0;
     }
     if (ButtonShop* item = ButtonOf(tab.buttons, chosen); item && item->BoderChose.Get())
@@ -232,14 +237,10 @@ ButtonShop* ShopController::RoadButton(int i) const {
 }
 
 bool ShopController::BallOwned(int i) {
-    return SavedData().GetInt(Key(kBallOwnedKey, i)) == i;
+    return SavedData().GetInt(stored_keys::BallOwned(i)) == i;
 }
 bool ShopController::RoadOwned(int i) {
-    return SavedData().GetInt(Key(kRoadOwnedKey, i)) == i;
-}
-
-std::string ShopController::Key(const char* prefix, int i) {
-    return std::string(prefix) + std::to_string(i);
+    return SavedData().GetInt(stored_keys::RoadOwned(i)) == i;
 }
 
 ButtonShop* ShopController::ButtonOf(const std::vector<engine::Ref<engine::SceneObject>>& row,
@@ -247,19 +248,19 @@ ButtonShop* ShopController::ButtonOf(const std::vector<engine::Ref<engine::Scene
     if (i < 0 || size_t(i) >= row.size()) return nullptr;
     engine::SceneObject* object = row[size_t(i)].Get();
     ButtonShop* item = object ? object->GetComponent<ButtonShop>() : nullptr;
-    Has(item != nullptr, "item button " + std::to_string(i) + " (" +
-                             (&row == &listBallBtn ? "listBallBtn" : "listRoadBtn") +
-                             ") has no ButtonShop");
+    if (!item)
+        Fault("item button " + std::to_string(i) + " (" +
+              (&row == &listBallBtn ? "listBallBtn" : "listRoadBtn") + ") has no ButtonShop");
     return item;
 }
 
-bool ShopController::Has(bool present, const std::string& field) const {
+bool ShopController::Has(bool present, const char* field) const {
     if (present) return true;
-    if (std::find(reported_.begin(), reported_.end(), field) == reported_.end()) {
-        reported_.push_back(field);
-        engine::Log::Error("ShopController: " + field +
-                               (field.find(' ') == std::string::npos ? " is not set" : ""),
-                           this);
-    }
-    return false;
+    return ReportMissingField(*this, "ShopController", field, "HomeParts::BuildShop");
+}
+
+void ShopController::Fault(const std::string& fault) const {
+    if (std::find(reported_.begin(), reported_.end(), fault) != reported_.end()) return;
+    reported_.push_back(fault);
+    engine::Log::Error("ShopController: " + fault, this);
 }

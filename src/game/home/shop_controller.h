@@ -30,10 +30,6 @@ class ShopController : public engine::Behaviour {
   public:
     static inline engine::Ref<ShopController> instance;
 
-    static constexpr const char* kBallOwnedKey = "ball";
-    static constexpr const char* kRoadOwnedKey = "road";
-    static constexpr const char* kBallChosenKey = "BallChoseId";
-    static constexpr const char* kRoadChosenKey = "RoadChoseId";
     static constexpr const char* kSelected = "Selected";
     // What a purchase charges, whatever the item's asset shows.
     static constexpr int kBallPrice = 350;
@@ -85,7 +81,6 @@ class ShopController : public engine::Behaviour {
     ButtonShop* RoadButton(int i) const;
     static bool BallOwned(int i);
     static bool RoadOwned(int i);
-    static std::string Key(const char* prefix, int i);
 
   protected:
     void OnCreate() override;
@@ -103,7 +98,9 @@ class ShopController : public engine::Behaviour {
     void SlideTo(float x);
     ButtonShop* ButtonOf(const std::vector<engine::Ref<engine::SceneObject>>& row, int i) const;
     // Says whether a designer field is set; an empty one is reported once by name.
-    bool Has(bool present, const std::string& field) const;
+    bool Has(bool present, const char* field) const;
+    // Any other fault of the shop's build or save, reported once by its text.
+    void Fault(const std::string& fault) const;
 
     mutable std::vector<std::string> reported_;
 };

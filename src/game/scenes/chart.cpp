@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
+#include "game/core/colour_names.h"
 #include "game/scenes/json_fields.h"
 
 namespace {
@@ -291,22 +292,14 @@ bool ReadChart(const nlohmann::json& j, Chart& c, std::string& error) {
 }  // namespace
 
 const char* Chart::ColourName(ChartColour colour) {
-    switch (colour) {
-        case ChartColour::Red:
-            return "Red";
-        case ChartColour::Blue:
-            return "Blue";
-        case ChartColour::Yellow:
-            return "Yellow";
-    }
-    return "Red";
+    // A value outside the enumeration (a cast from a bad number) reads as the
+    // first colour rather than as no colour: the callers store it as text.
+    const char* name = colour_names::Name(colour);
+    return name ? name : colour_names::kRed;
 }
 
 std::optional<ChartColour> Chart::ParseColour(std::string_view name) {
-    if (name == "Red") return ChartColour::Red;
-    if (name == "Blue") return ChartColour::Blue;
-    if (name == "Yellow") return ChartColour::Yellow;
-    return std::nullopt;
+    return colour_names::FromName<ChartColour>(name);
 }
 
 std::optional<Chart> Chart::FromJson(const nlohmann::json& j, std::string_view name,

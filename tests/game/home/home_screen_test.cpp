@@ -28,6 +28,7 @@
 #include "engine/ui/text.h"
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
+#include "game/core/stored_keys.h"
 #include "game/game_identity.h"
 #include "game/home/achivement.h"
 #include "game/home/achivement_manager.h"
@@ -153,7 +154,7 @@ TEST_F(HomeScreen, ADailyPrizeOf30IsPaidAndSavedAtOnce) {
     options.saveFile = file;
     options.identity = chroma::GameIdentity();
     Start({.world = options});
-    world->store().SetInt(GameController::kRewardKey, 70);
+    world->store().SetInt(stored_keys::kReward, 70);
     GameData::CoinData(5);
     home().ShowCoins();
 
@@ -164,13 +165,13 @@ TEST_F(HomeScreen, ADailyPrizeOf30IsPaidAndSavedAtOnce) {
 
     EXPECT_EQ(GameData::CoinData(), 35);
     EXPECT_EQ(CoinText(), "35");
-    EXPECT_EQ(world->store().GetInt(GameController::kRewardKey), 100);
+    EXPECT_EQ(world->store().GetInt(stored_keys::kReward), 100);
     // On disk before the frame ends, not at the frame's commit.
     EXPECT_EQ(world->store().PendingChanges(), 0u);
     {
         auto onDisk = engine::Store::OpenFile(file, chroma::GameIdentity());
         EXPECT_EQ(onDisk->GetInt(GameData::kCoinKey), 35);
-        EXPECT_EQ(onDisk->GetInt(GameController::kRewardKey), 100);
+        EXPECT_EQ(onDisk->GetInt(stored_keys::kReward), 100);
     }
 
     // A second tap the same day pays nothing.

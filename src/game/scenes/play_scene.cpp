@@ -379,8 +379,16 @@ void PrewarmPools(Level& level) {
     for (float z : chart.scenery.portals) use(t.portal, z);
     for (float z : chart.scenery.swoops) use(t.swoop, z);
     engine::ObjectPool& pool = level.world.Service<engine::ObjectPool>();
-    for (auto& [tp, zs] : uses)
-        if (tp) pool.Prewarm(tp, PeakLive(std::move(zs), reach));
+    size_t copies = 0;
+    for (auto& [tp, zs] : uses) {
+        if (!tp) continue;
+        const int peak = PeakLive(std::move(zs), reach);
+        pool.Prewarm(tp, peak);
+        copies += size_t(peak);
+    }
+    // While out, spawned content lives under the map or at the scene's top.
+    level.map->ReserveChildren(copies);
+    level.map->scene().ReserveRoots(copies);
 
     // Moving balls take any trail at a spawn: their gradients get room for the
     // most keys of each kind any trail has.
@@ -395,6 +403,7 @@ void PrewarmPools(Level& level) {
     pool.ForEachIdle(piece, [](SceneObject& copy) {
         if (RoadScript* road = copy.GetComponentInChildren<RoadScript>(true)) road->Prepare();
     });
+    pool.ForEachIdle(t.ballGroup, [](SceneObject& copy) { SpawnBall::PrepareBallGroup(copy); });
     for (const engine::TemplatePtr& mover : movers)
         pool.ForEachIdle(mover,
                          [&room](SceneObject& copy) { SpawnBall::PrepareMovingBall(copy, room); });

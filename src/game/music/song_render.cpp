@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
@@ -24,12 +25,28 @@ std::mutex& Lock() {
     return m;
 }
 
-// Progress of every render started, by key; lives as long as the process (a
-// handful of songs).
+// Progress of the renders of the kept songs, by key.
 std::map<std::string, std::shared_ptr<Shown>>& Progresses() {
     static std::map<std::string, std::shared_ptr<Shown>> p;
     return p;
 }
+
+// The kept songs' keys, the one asked for last first (at most kKeptSongs).
+std::deque<std::string>& Kept() {
+    static std::deque<std::string> kept;
+    return kept;
+}
+
+std::atomic<int> g_rendersBegun{0};
+
+#if CHROMA_SINGLE_THREAD
+// Keys whose sliced render has been started, so that a second tap does not
+// queue the same song twice (a song dropped from the cache leaves it too).
+std::set<std::string>& Started() {
+    static std::set<std::string> started;
+    return started;
+}
+#endif
 
 std::shared_ptr<Shown> ShownFor(const std::string& key) {
     std::lock_guard lock(Lock());
@@ -41,6 +58,7 @@ std::shared_ptr<Shown> ShownFor(const std::string& key) {
 engine::ClipPrerender::Maker Maker(const std::string& key, std::shared_ptr<const Score> score) {
     std::shared_ptr<Shown> shown = ShownFor(key);
     return [shown, name = key, score = std::move(score)]() -> engine::AudioClipPtr {
+        g_rendersBegun.fetch_add(1, std::memory_order_relaxed);
         engine::MixRenderJob job = SongRender::MakeJob(*score);
         while (!job.Step(SongRender::kSliceWork)) shown->progress.store(job.Progress());
         shown->progress.store(1.f);
@@ -55,6 +73,28 @@ std::string ClipKey(const std::string& key) {
     return "Song/" + key;
 }
 
+// `key` is asked for: it goes to the front of the kept songs, and a song
+// pushed past kKeptSongs leaves the cache.
+void Use(const std::string& key) {
+    std::vector<std::string> dropped;
+    {
+        std::lock_guard lock(Lock());
+        std::deque<std::string>& kept = Kept();
+        if (!kept.empty() && kept.front() == key) return;
+        std::erase(kept, key);
+        kept.push_front(key);
+        while (kept.size() > SongRender::kKeptSongs) {
+            dropped.push_back(std::move(kept.back()));
+            kept.pop_back();
+            Progresses().erase(dropped.back());
+#if CHROMA_SINGLE_THREAD
+            Started().erase(dropped.back());
+#endif
+        }
+    }
+    for (const std::string& old : dropped) engine::ClipPrerender::Forget(ClipKey(old));
+}
+
 #if CHROMA_SINGLE_THREAD
 // Where there are no workers (the browser), a song renders in slices between
 // frames, so the page keeps drawing its loading bar; the finished clip is
@@ -66,6 +106,10 @@ class SlicedSongRender final : public engine::SlicedJob {
         : key_(std::move(key)), shown_(std::move(shown)), job_(SongRender::MakeJob(score)) {}
 
     bool Step(Duration budget) override {
+        if (!begun_) {
+            begun_ = true;
+            g_rendersBegun.fetch_add(1, std::memory_order_relaxed);
+        }
         const auto end = std::chrono::steady_clock::now() + budget;
         while (!job_.Done() && (std::chrono::steady_clock::now() < end)) {
             job_.Step(SongRender::kSliceWork);
@@ -87,13 +131,12 @@ class SlicedSongRender final : public engine::SlicedJob {
     std::shared_ptr<Shown> shown_;
     engine::MixRenderJob job_;
     bool published_ = false;
+    bool begun_ = false;
 };
 
-// Keys whose sliced render has been started, so that a second tap does not
-// queue the same song twice.
 bool FirstStart(const std::string& key) {
-    static std::set<std::string> started;
-    return started.insert(key).second;
+    std::lock_guard lock(Lock());
+    return Started().insert(key).second;
 }
 #endif
 
@@ -110,6 +153,7 @@ engine::MixRenderJob SongRender::MakeJob(const Score& score) {
 
 void SongRender::Start(const std::string& key, std::shared_ptr<const Score> score) {
     if (!score) return;
+    Use(key);
 #if CHROMA_SINGLE_THREAD
     if (Ready(key) || !FirstStart(key)) return;
     engine::RunInBackground(std::make_shared<SlicedSongRender>(key, ShownFor(key), *score));
@@ -131,7 +175,36 @@ float SongRender::Progress(const std::string& key) {
 
 engine::AudioClipPtr SongRender::Get(const std::string& key, std::shared_ptr<const Score> score) {
     if (!score && !Ready(key)) return nullptr;
+    Use(key);
     return engine::ClipPrerender::Get(ClipKey(key), Maker(key, std::move(score)));
+}
+
+static std::vector<engine::AudioClipPtr> KeptClipList() {
+    std::vector<std::string> keys;
+    {
+        std::lock_guard lock(Lock());
+        keys.assign(Kept().begin(), Kept().end());
+    }
+    std::vector<engine::AudioClipPtr> clips;
+    for (const std::string& key : keys)
+        if (engine::AudioClipPtr clip = engine::ClipPrerender::Peek(ClipKey(key)))
+            clips.push_back(std::move(clip));
+    return clips;
+}
+
+size_t SongRender::KeptClips() {
+    return KeptClipList().size();
+}
+
+size_t SongRender::KeptBytes() {
+    size_t bytes = 0;
+    for (const engine::AudioClipPtr& clip : KeptClipList())
+        bytes += clip->samples.size() * sizeof(float);
+    return bytes;
+}
+
+int SongRender::RendersBegun() {
+    return g_rendersBegun.load(std::memory_order_relaxed);
 }
 
 }  // namespace music

@@ -142,7 +142,9 @@ TEST(ColorSymbolsRun, ThePlanesPopUpCarriesItsColoursMark) {
         engine::Image* blue = markOf("Blue!");
         ASSERT_NE(blue, nullptr) << "the plane popped its text with a mark";
         EXPECT_EQ(blue->gameObject().activeInHierarchy(), on);
-        if (on) EXPECT_EQ(blue->sprite.iconName, "markRing");
+        if (on) {
+            EXPECT_EQ(blue->sprite.iconName, "markRing");
+        }
 
         const struct {
             const char* text;
@@ -160,7 +162,9 @@ TEST(ColorSymbolsRun, ThePlanesPopUpCarriesItsColoursMark) {
                 engine::Image* mark = markOf(c.text);
                 ASSERT_NE(mark, nullptr);
                 EXPECT_EQ(mark->gameObject().activeInHierarchy(), on && c.icon != nullptr);
-                if (on && c.icon) EXPECT_EQ(mark->sprite.iconName, c.icon);
+                if (on && c.icon) {
+                    EXPECT_EQ(mark->sprite.iconName, c.icon);
+                }
             }
     }
 }

@@ -1,5 +1,6 @@
 #include "game/music/song_render.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -96,6 +97,12 @@ void Use(const std::string& key) {
 }
 
 #if CHROMA_SINGLE_THREAD
+bool IsKept(const std::string& key) {
+    std::lock_guard lock(Lock());
+    const std::deque<std::string>& kept = Kept();
+    return std::find(kept.begin(), kept.end(), key) != kept.end();
+}
+
 // Where there are no workers (the browser), a song renders in slices between
 // frames, so the page keeps drawing its loading bar; the finished clip is
 // published under the song's key. A song asked for before its slices end is
@@ -118,6 +125,9 @@ class SlicedSongRender final : public engine::SlicedJob {
         if (!job_.Done()) return false;
         if (engine::AudioClipPtr clip = job_.Clip(); clip && !published_) {
             published_ = true;
+            // A song dropped from the cache while its slices ran is not
+            // published: it would be a third song held.
+            if (!IsKept(key_)) return true;
             clip->name = key_.substr(0, key_.find('/'));
             engine::ClipPrerender::Put(ClipKey(key_), clip);
         }

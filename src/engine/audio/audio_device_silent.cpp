@@ -13,6 +13,10 @@ namespace {
 
 class SilentAudioDevice : public AudioDevice {
   public:
+    // Room for more voices than a busy run plays at once, so that a burst of
+    // effects mid-run does not grow the list.
+    SilentAudioDevice() { voices_.reserve(kVoiceRoom); }
+
     AudioDeviceKind kind() const override { return AudioDeviceKind::Silent; }
 
     int Start(const AudioClipPtr& clip, double offsetSeconds, float /*gain*/, bool loop) override {
@@ -94,6 +98,7 @@ class SilentAudioDevice : public AudioDevice {
     }
     const Voice* At(int voice) const { return const_cast<SilentAudioDevice*>(this)->At(voice); }
 
+    static constexpr size_t kVoiceRoom = 64;
     std::vector<Voice> voices_;
 };
 

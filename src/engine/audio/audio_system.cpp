@@ -27,7 +27,11 @@ const char* ToString(AudioDeviceKind kind) {
     return "?";
 }
 
-AudioSystem::AudioSystem(World& world) : WorldService(world) {}
+AudioSystem::AudioSystem(World& world) : WorldService(world) {
+    // More than a busy run plays at once: a burst of effects mid-run does not
+    // grow the list.
+    voices_.reserve(64);
+}
 
 AudioSystem::~AudioSystem() {
     for (AudioSource* s : sources_) s->ForgetSystem();

@@ -106,6 +106,38 @@ bool ClipPrerender::Ready(const std::string& key) {
            it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
+AudioClipPtr ClipPrerender::Peek(const std::string& key) {
+    std::shared_future<AudioClipPtr> render;
+    {
+        Renders& r = All();
+        std::lock_guard lock(r.mutex);
+        auto it = r.byKey.find(key);
+        if (it == r.byKey.end() ||
+            it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return nullptr;
+        render = it->second;
+    }
+    try {
+        return render.get();
+    } catch (...) {
+        return nullptr;  // a failed render has no clip
+    }
+}
+
+bool ClipPrerender::Forget(const std::string& key) {
+    std::shared_future<AudioClipPtr> dropped;
+    Renders& r = All();
+    {
+        std::lock_guard lock(r.mutex);
+        auto it = r.byKey.find(key);
+        if (it == r.byKey.end()) return false;
+        dropped = std::move(it->second);
+        r.byKey.erase(it);
+    }
+    // The last reference to a finished clip may go here: freed outside the lock.
+    return true;
+}
+
 void ClipPrerender::WaitForAll() {
     std::vector<std::shared_future<AudioClipPtr>> renders;
     {

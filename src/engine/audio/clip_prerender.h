@@ -11,7 +11,7 @@
 // each). Get returns the clip of a started key,
 // waiting for its render to finish if need be; a key never started is
 // rendered on the calling thread then and there. Either way a key is rendered
-// once per process and every caller gets the same clip, which is why the
+// once (until it is forgotten) and every caller gets the same clip, which is why the
 // makers must be deterministic and the clips must never be changed (devices
 // upload a clip the first time it plays).
 //
@@ -45,10 +45,16 @@ class ClipPrerender {
     static AudioClipPtr Get(const std::string& key, const Maker& make);
     // Whether the key's render has finished (false for a key never started).
     static bool Ready(const std::string& key);
+    // The clip of a finished render, else null: never waits, never renders.
+    static AudioClipPtr Peek(const std::string& key);
     // Publishes a clip made elsewhere (in slices between frames, where there
     // are no workers) under `key`; false, and nothing changes, when the key
     // already has a render.
     static bool Put(const std::string& key, AudioClipPtr clip);
+    // Drops the key's clip (or its render still running, which finishes and
+    // is then thrown away): whoever holds the clip keeps it, and the next Get
+    // or Start of the key makes it again. False when the key had nothing.
+    static bool Forget(const std::string& key);
     // Blocks until every started render has finished.
     static void WaitForAll();
 };

@@ -33,6 +33,9 @@ class Scene {
     SceneObject& CreateObject(std::string name);
     size_t rootCount() const { return roots_.size(); }
     SceneObject& root(size_t i) const { return *roots_.at(i); }
+    // Room for `count` more roots (pooled copies taken without a parent), so
+    // that taking them mid-run does not grow the list.
+    void ReserveRoots(size_t count) { roots_.reserve(roots_.size() + count); }
     // A root by name, or a path "root/child/grandchild".
     SceneObject* Find(std::string_view path) const;
 

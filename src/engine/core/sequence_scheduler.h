@@ -34,7 +34,11 @@ struct TimeState;
 
 class SequenceScheduler {
   public:
-    SequenceScheduler(World& world, const TimeState& time) : world_(world), time_(time) {}
+    // Room for a dense level's busiest stretch of running sequences, so a new
+    // high deep into a run does not go to the heap.
+    SequenceScheduler(World& world, const TimeState& time) : world_(world), time_(time) {
+        sequences_.reserve(256);
+    }
     SequenceScheduler(const SequenceScheduler&) = delete;
     SequenceScheduler& operator=(const SequenceScheduler&) = delete;
 

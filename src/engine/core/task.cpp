@@ -3,6 +3,7 @@
 // are only made and freed on the main thread.
 #include "engine/core/task.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -15,12 +16,14 @@ namespace engine::detail {
 namespace {
 constexpr std::size_t kQuantum = 64;
 constexpr std::size_t kBuckets = 32;  // frames up to 2 KiB are recycled
+constexpr std::size_t kStockBytes = 16 * 1024;
 
 struct FreeNode {
     FreeNode* next;
 };
 struct FrameLists {
     FreeNode* heads[kBuckets] = {};
+    bool stocked[kBuckets] = {};
     ~FrameLists() {
         for (auto*& h : heads)
             while (h) {
@@ -39,7 +42,21 @@ FrameLists& Lists() {
 void* AllocateFrame(std::size_t size) {
     std::size_t bucket = (size + kQuantum - 1) / kQuantum;
     if (bucket >= kBuckets) return ::operator new(size);
-    FreeNode*& head = Lists().heads[bucket];
+    FrameLists& lists = Lists();
+    FreeNode*& head = lists.heads[bucket];
+    if (!head && !lists.stocked[bucket]) {
+        // The first frame of a size stocks its list: how many sequences of
+        // one kind run at once climbs all run long (a spawn point's switch-off
+        // per ball group), and each new high would otherwise allocate mid-run.
+        lists.stocked[bucket] = true;
+        // Up to 32 frames, at most 16 KiB of them (a 2 KiB frame stocks 8).
+        const std::size_t stock = std::clamp<std::size_t>(kStockBytes / (bucket * kQuantum), 8, 32);
+        for (std::size_t i = 0; i < stock; ++i) {
+            auto* n = static_cast<FreeNode*>(::operator new(bucket* kQuantum));
+            n->next = head;
+            head = n;
+        }
+    }
     if (head) {
         FreeNode* n = head;
         head = n->next;

@@ -43,6 +43,11 @@ using detail::kTimeEpsilon;
 
 World::World(WorldOptions options) : options_(std::move(options)), random_(options_.seed) {
     time_.fixedDeltaTime = options_.fixedStep;
+    // Room for a dense level's busiest stretch, so that a new high of live
+    // behaviours or an activation walk's objects deep into a run does not go
+    // to the heap (the sequence scheduler makes its own room).
+    for (auto& list : updateLists_) list.reserve(1024);
+    walkScratch_.reserve(1024);
     persistentScene_ = std::make_unique<Scene>(*this, "KeptAcrossScenes", -1);
     activeScene_ = std::make_unique<Scene>(*this, "Untitled", -1);
     {

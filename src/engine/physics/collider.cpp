@@ -1,3 +1,7 @@
+// Collider: placing the local shape with its transform (centre, lossy scale,
+// rotation), the finite-value checks on its settings, and registration with
+// the physics world while it is enabled. attachedRigidbody walks up to the
+// first active body; the world asks only when a collider moved or re-parented.
 #include "engine/physics/collider.h"
 
 #include <cmath>

@@ -1,3 +1,6 @@
+// PhysicsLayers: 32 named layers and a symmetric collision matrix of bit
+// masks; every operation checks its layer index and refuses one out of range
+// with an error instead of touching the matrix.
 #include "engine/physics/physics_layers.h"
 
 #include "engine/core/log.h"

@@ -84,8 +84,11 @@ void PhysicsWorld::Register(Collider& collider) {
         slot = uint32_t(proxies_.size());
         proxies_.emplace_back();
         states_.emplace_back();
-        // Room for every slot to come free, so that Unregister never allocates.
+        // Room for every slot to come free, so that Unregister never allocates,
+        // and for every slot in the broadphase, so that the step that adds
+        // them does not either.
         if (freeSlots_.capacity() < proxies_.capacity()) freeSlots_.reserve(proxies_.capacity());
+        if (sap_.entries().capacity() < proxies_.capacity()) sap_.Reserve(proxies_.capacity());
     }
     Proxy& p = proxies_[slot];
     const bool inBroadphase = p.inBroadphase;  // a freed slot may still have its entry

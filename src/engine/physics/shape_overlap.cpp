@@ -1,3 +1,7 @@
+// Overlap tests between placed shapes, swept by their relative motion over
+// the step so that a fast ball cannot pass through a thin volume: sphere-sphere
+// as a segment-to-point distance, sphere-box as a segment-to-box distance in
+// the box's frame, box-box as a separating-axis test on the moved centre.
 #include "engine/physics/shape_overlap.h"
 
 #include <algorithm>

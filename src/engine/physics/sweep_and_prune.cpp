@@ -1,3 +1,8 @@
+// The sort and the sweep. Sort is an insertion sort from the first entry out
+// of place (found from the marked entries when the caller names them), which
+// gives up for a full sort when too much moved. The sweep starts only at
+// flagged entries and looks back as far as the longest interval reaches.
+// Every list here keeps its capacity from step to step.
 #include "engine/physics/sweep_and_prune.h"
 
 #include <algorithm>

@@ -27,6 +27,13 @@ class SweepAndPrune {
     // flags, adds and removes entries, then calls Sort before ForEachPair.
     std::vector<Entry>& entries() { return entries_; }
     const std::vector<Entry>& entries() const { return entries_; }
+    // Room for `count` entries here and in the per-sort lists, so that a step
+    // with that many allocates nothing.
+    void Reserve(size_t count) {
+        entries_.reserve(count);
+        changed_.reserve(count);
+        flagged_.reserve(count);
+    }
 
     // Optional: tells Sort that the entry at `index` was rewritten since the
     // last Sort. When every rewritten entry is named this way (and entries were

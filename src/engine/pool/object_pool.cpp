@@ -321,6 +321,12 @@ void ObjectPool::Prewarm(const TemplatePtr& t, int count) {
         SceneObject& made = world().Instantiate(*t, &Holder(record));
         AddMember(made, record, false);
     }
+    // Every copy sits in one of the two lists: with room in each for all of
+    // them, a run that takes every copy at once does not grow its live list.
+    Record& r = records_[record];
+    const size_t copies = r.idle.size() + r.live.size();
+    r.idle.reserve(copies);
+    r.live.reserve(copies);
 }
 
 void ObjectPool::SetCapacity(const TemplatePtr& t, int capacity) {

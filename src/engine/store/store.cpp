@@ -125,6 +125,13 @@ bool Store::HasKey(std::string_view key) const {
     return Find(key) != nullptr;
 }
 
+void Store::Reserve(std::string_view key) {
+    // An entry without a value that is not pending reads as absent (Find) and
+    // is never committed; pending_ gets room for it as well.
+    if (entries_.find(key) == entries_.end()) entries_.emplace(std::string(key), Entry{});
+    if (pending_.capacity() < pending_.size() + 1) pending_.reserve(pending_.size() + 8);
+}
+
 void Store::SetInt(std::string_view key, int value) {
     Set(key, StoreValue(value));
 }
@@ -174,8 +181,8 @@ void Store::MarkPending(EntryMap::value_type& entry) {
 void Store::CommitFrame() {
     if (pending_.empty() && !clearAll_) return;
     if (backend_) {
-        std::vector<StoreChange> changes;
-        changes.reserve(pending_.size());
+        std::vector<StoreChange>& changes = changes_;
+        changes.clear();
         for (std::string_view key : pending_) {
             const Entry& entry = entries_.find(key)->second;
             // After a wipe, a deleted key is already gone.

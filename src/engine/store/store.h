@@ -64,6 +64,10 @@ class Store {
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
+    // Makes room for `key` without storing anything (it still reads as absent
+    // and nothing is written), so that its first Set later allocates nothing:
+    // for a key a run may write mid-play.
+    void Reserve(std::string_view key);
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -105,6 +109,9 @@ class Store {
     // Keys of the entries marked pending. The views point at the map's own key
     // strings, which stay put until the entry is erased after a commit.
     std::vector<std::string_view> pending_;
+    // CommitFrame's list for the backend, kept so that a commit mid-run does
+    // not go to the heap for it.
+    std::vector<StoreChange> changes_;
     // DeleteAll happened since the last commit: the next one wipes the save first.
     bool clearAll_ = false;
 };

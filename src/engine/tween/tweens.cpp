@@ -130,7 +130,15 @@ uint32_t Tweens::Allocate() {
         free_.pop_back();
         return index;
     }
-    if (slotCount_ == chunks_.size() * kChunkSize) chunks_.push_back(std::make_unique<Chunk>());
+    if (slotCount_ == chunks_.size() * kChunkSize) {
+        chunks_.push_back(std::make_unique<Chunk>());
+        // None of the index lists can hold more than every slot: room for all
+        // of them now means a busier stretch later grows nothing but chunks.
+        const size_t slots = chunks_.size() * kChunkSize;
+        free_.reserve(slots);
+        active_.reserve(slots);
+        joining_.reserve(slots);
+    }
     return slotCount_++;
 }
 

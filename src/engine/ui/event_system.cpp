@@ -12,6 +12,8 @@
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
@@ -56,6 +58,27 @@ Handlers FindHandlers(SceneObject* from, Vec2 screen) {
         if (auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) break;
     }
     return h;
+}
+
+// Whether `item` takes taps now, read live: a Graphic's raycastTarget and a
+// CanvasGroup's blocksRaycasts are plain fields that move no layout version.
+// The same rule as the walk's, which starts at the root canvas; `exact` turns
+// false for a group above it, where a nested canvas's walk would read more.
+bool LiveRaycastable(const UiDrawItem& item, bool& exact) {
+    if (!item.graphic->raycastTarget) return false;
+    bool pastRoot = false;
+    for (const SceneObject* o = item.object; o; o = o->parent()) {
+        if (auto* group = o->GetComponent<CanvasGroup>(); group && group->enabled()) {
+            if (pastRoot) {
+                exact = false;
+                return false;
+            }
+            if (!group->blocksRaycasts) return false;
+            if (group->ignoreParentGroups) return true;
+        }
+        if (o == &item.canvas->gameObject()) pastRoot = true;
+    }
+    return true;
 }
 
 Button* ButtonAbove(SceneObject* from) {
@@ -142,6 +165,20 @@ bool EventSystem::LayoutDue() {
 
 EventSystem::Hit EventSystem::HitAt(Vec2 screen) {
     Collect();
+    return TopItemAt(screen);
+}
+
+EventSystem::Hit EventSystem::LiveTopItemAt(Vec2 screen, bool& exact) const {
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        if (!it->rect.Contains(screen) || !it->clip.Contains(screen)) continue;
+        const bool takes = LiveRaycastable(*it, exact);
+        if (!exact) return {};
+        if (takes) return {it->object, it->canvas};
+    }
+    return {};
+}
+
+EventSystem::Hit EventSystem::TopItemAt(Vec2 screen) const {
     for (auto it = items_.rbegin(); it != items_.rend(); ++it)
         if (it->raycastable && it->rect.Contains(screen) && it->clip.Contains(screen))
             return {it->object, it->canvas};
@@ -163,6 +200,7 @@ void EventSystem::Remove(int pointerId) {
 }
 
 void EventSystem::PointerDown(int pointerId, Vec2 screen) {
+    itemsCurrent_ = false;
     // A second down without an up (a lost event): the first press is void.
     if (Find(pointerId)) PointerCancel(pointerId);
 
@@ -198,17 +236,32 @@ void EventSystem::PointerMove(int pointerId, Vec2 screen) {
     PointerState* state = Find(pointerId);
     if (!state) return;
     if (Slider* slider = state->slider.Get()) {
+        itemsCurrent_ = false;
         slider->DragTo(screen);
         return;
     }
     if (Button* pressed = state->press.Get()) {
         // Whether the finger is still over what it pressed decides the look.
-        const Hit hit = HitAt(screen);
+        // A finger held on a button all run long (the first-tap button under
+        // the steering finger) moves every frame, so the answer comes from the
+        // items already laid out where they still hold: the frame's own layout
+        // when it just ran, else the last one while no layout is due (with
+        // the tap flags that no layout tracks read live).
+        Hit hit;
+        bool exact = true;
+        if (itemsCurrent_ && laidOutAt_ == world().layoutVersion())
+            hit = TopItemAt(screen);
+        else if (!LayoutDue())
+            hit = LiveTopItemAt(screen, exact);
+        else
+            exact = false;
+        if (!exact) hit = HitAt(screen);
         // The raycast may have run a layout; the state vector is unchanged.
         ShowPress(*state, hit.object && ButtonAbove(hit.object) == pressed);
     }
     ScrollView* scroll = state->scroll.Get();
     if (!scroll) return;
+    itemsCurrent_ = false;
     if (!state->scrolling) {
         if (Distance(screen, state->down) <= state->threshold) return;
         // From here on this pointer scrolls; the button under it is let go.
@@ -222,6 +275,7 @@ void EventSystem::PointerMove(int pointerId, Vec2 screen) {
 }
 
 void EventSystem::PointerUp(int pointerId, Vec2 screen) {
+    itemsCurrent_ = false;
     PointerState* found = Find(pointerId);
     if (!found) return;
     ShowPress(*found, false);
@@ -248,6 +302,7 @@ void EventSystem::PointerUp(int pointerId, Vec2 screen) {
 }
 
 void EventSystem::PointerCancel(int pointerId) {
+    itemsCurrent_ = false;
     PointerState* found = Find(pointerId);
     if (!found) return;
     ShowPress(*found, false);
@@ -363,8 +418,13 @@ void EventSystem::ReadKeys() {
 }
 
 void EventSystem::BeginFrame() {
-    if (LayoutDue()) LayoutNow();
+    itemsCurrent_ = false;
+    if (LayoutDue()) {
+        LayoutNow();
+        itemsCurrent_ = true;
+    }
     if (readInputTouches) ReadInput();
+    itemsCurrent_ = false;
     if (readInputKeys) ReadKeys();
     if (readInputWheel) ReadWheel();
 }

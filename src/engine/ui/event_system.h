@@ -160,6 +160,11 @@ class EventSystem final : public WorldService {
     };
 
     Hit HitAt(Vec2 screen);
+    // The topmost raycastable item at `screen` in items_ as they stand.
+    Hit TopItemAt(Vec2 screen) const;
+    // The same over items_ from an earlier layout, with each item's tap flags
+    // read live; `exact` false when that cannot match a new layout.
+    Hit LiveTopItemAt(Vec2 screen, bool& exact) const;
     // Collects (and so lays out) every canvas, and notes what the layout saw.
     void Collect();
     bool LayoutDue();
@@ -179,6 +184,9 @@ class EventSystem final : public WorldService {
     std::vector<CanvasLook> looks_;
     uint64_t laidOutAt_ = 0;
     bool canvasesChanged_ = true;
+    // items_ were collected in this BeginFrame and nothing that could change
+    // them has run since (only pointer moves over a pressed button have).
+    bool itemsCurrent_ = false;
 };
 
 }  // namespace engine

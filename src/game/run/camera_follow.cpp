@@ -1,3 +1,7 @@
+// CameraFollow: records the player a moment after the scene starts (the rig
+// settles first), puts the camera straight back behind the ball after a
+// continue instead of letting it glide down the road, and lifts the camera for
+// the finish, handing the following (simpleCamFollow's work) off then.
 #include "game/run/camera_follow.h"
 
 #include "engine/core/log.h"

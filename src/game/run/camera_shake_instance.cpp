@@ -1,3 +1,6 @@
+// One camera shake: Perlin noise sampled along a moving tick, scaled by a
+// magnitude that fades in, holds while sustained and fades out. Each shake
+// starts at a random tick, so two shakes at once do not add up to one doubled.
 #include "game/run/camera_shake_instance.h"
 
 #include "engine/core/random.h"

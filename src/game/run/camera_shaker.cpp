@@ -1,3 +1,6 @@
+// CameraShaker: the list of running shakes, summed each frame into a position
+// and rotation offset the camera follow adds; a shake that has faded out is
+// removed. CamShaking on the bus starts the failure shake.
 #include "game/run/camera_shaker.h"
 
 #include "engine/core/transform.h"

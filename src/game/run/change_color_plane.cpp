@@ -1,3 +1,7 @@
+// ChangeColorPlane's set-up: on its first frame a plane paints its own
+// material copy and its particles' gradient with its colour's values from the
+// run manager. Prepare makes that copy and sizes the gradient while the level
+// loads, so that a plane waking deep in a run allocates nothing.
 #include "game/run/change_color_plane.h"
 
 #include "engine/core/log.h"

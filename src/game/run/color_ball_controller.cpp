@@ -19,6 +19,9 @@ void ColorBallController::OnCreate() {
                 &gameObject());
             continue;
         }
-        if (plain) s.rend->SetSharedMaterial(plain);
+        // A pooled copy readied at load already wears its own copy of the
+        // skin (SpawnBall::PrepareBallGroup); putting the plain one back would
+        // drop that copy and make the first spawn clone it mid-run.
+        if (plain && !s.rend->hasInstance(0)) s.rend->SetSharedMaterial(plain);
     }
 }

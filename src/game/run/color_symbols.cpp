@@ -1,3 +1,8 @@
+// The colour symbols' meshes and looks: a bar, a ring and a triangle built
+// once as flat quads in the xy plane (the ring as a strip of quads around a
+// circle), an unlit material per colour, and Install, which puts them into the
+// render settings' marks keyed by the colour names. Whether they show is the
+// stored setting read through On/SetOn.
 #include "game/run/color_symbols.h"
 
 #include <cmath>

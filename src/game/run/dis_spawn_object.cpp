@@ -1,3 +1,7 @@
+// DisSpawnObject: the despawner behind the ball. What it passes goes back to
+// the pool a moment later: the pooled copy the touched object belongs to (the
+// object itself or an ancestor), so a ball hands back its whole group. A
+// portal is first cleared to transparent, its fade-in tween killed.
 #include "game/run/dis_spawn_object.h"
 
 #include "engine/core/log.h"

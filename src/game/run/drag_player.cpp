@@ -90,7 +90,12 @@ void DragPlayer::OnFirstFrame() {
             ReportOnce("the sound manager has no 'music' source");
         }
     }
-    if (Has(gameManager, "gameManager")) gameManager->bonusCoin = 0;
+    if (Has(gameManager, "gameManager")) {
+        gameManager->bonusCoin = 0;
+        // A star point stores the song's best star count mid-run: its key gets
+        // its room now, so that the write then allocates nothing.
+        world().store().Reserve("Star" + std::to_string(gameManager->LevelIndex));
+    }
     if (soundManager && soundManager->music)
         soundManager->music->SetVolume(float(GameData::MusicData()));
 

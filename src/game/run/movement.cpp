@@ -1,3 +1,9 @@
+// Movement's step: the rig advances by run time (MusicClock), not by the
+// physics step's length, so the road stays on the song's beat. The clock hears
+// the music's position at most once per frame; each step asks it for the run
+// time at the step's end and moves the rig by that time at the current speed.
+// The z of every step is remembered (a short list trimmed behind a continue),
+// so RunTimeAt can say when the rig passed a point, for the on-beat checks.
 #include "game/run/movement.h"
 
 #include <algorithm>

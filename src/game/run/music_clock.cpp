@@ -1,3 +1,9 @@
+// MusicClock's arithmetic: run time = world time + offset. Each reading of the
+// device's position gives a drift; a large one is taken whole, a small one is
+// eased in a little per reading, so the road neither jumps nor wanders. A
+// device that reports its position in coarse steps is recognised from the
+// running mean gap between position moves, and a reading that repeats the
+// last position is not taken as news.
 #include "game/run/music_clock.h"
 
 #include <algorithm>

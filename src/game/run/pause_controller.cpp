@@ -1,3 +1,9 @@
+// PauseController's frame: one state machine (Running, Paused, CountingIn)
+// stepped from OnFrame, which reads the pause keys, the corner button's request
+// and the window focus once per frame. Keys read in the frame the controller
+// itself changed state are ignored, so one press of P never pauses and resumes
+// at once. The count-in's beats come from the song's tempo and the music's
+// play position, not from frame time, so the road starts again on the beat.
 #include "game/run/pause_controller.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// RunProgress's frame: the bar's fill is the farthest z reached over the
+// distance to the finish, nothing else, so a frame neither lays out nor
+// formats nor allocates. The percentage text and the best-of-song store key
+// are made only at the end screens.
 #include "game/run/run_progress.h"
 
 #include <algorithm>

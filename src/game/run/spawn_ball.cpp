@@ -106,6 +106,18 @@ void SpawnBall::PrepareMovingBall(engine::SceneObject& root, const engine::Gradi
     }
 }
 
+void SpawnBall::PrepareBallGroup(engine::SceneObject& root) {
+    ColorBallController* balls = root.GetComponent<ColorBallController>();
+    if (!balls) return;
+    const int skinId = root.world().store().GetInt("BallChoseId", 0);
+    const engine::MaterialPtr skin =
+        engine::Resources::Load<engine::Material>("ball" + std::to_string(skinId));
+    if (!skin) return;
+    for (const engine::Ref<engine::MeshRenderer>* rend :
+         {&balls->rend1, &balls->rend2, &balls->rend3})
+        if (engine::MeshRenderer* r = rend->Get()) GiveSkin(*r, skin);
+}
+
 engine::Material& SpawnBall::GiveSkin(engine::MeshRenderer& rend, const engine::MaterialPtr& skin) {
     // A missing skin was already reported by the resources; the ball keeps the
     // material it has rather than going blank.

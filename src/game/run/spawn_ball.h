@@ -68,6 +68,10 @@ class SpawnBall : public engine::Behaviour {
     // storage, and room in its colour gradient for `widestTrail` (the trail
     // with the most keys). Every spawn still writes all of it again.
     static void PrepareMovingBall(engine::SceneObject& root, const engine::Gradient& widestTrail);
+    // The same for an idle ball-group copy: each of its three renderers gets
+    // its own copy of the skin now, not at the group's first spawn deep into
+    // the run.
+    static void PrepareBallGroup(engine::SceneObject& root);
 
   protected:
     void OnCreate() override;

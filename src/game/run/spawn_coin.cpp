@@ -1,3 +1,7 @@
+// SpawnCoin's writes. A pooled coin or holder may come from any earlier spawn
+// point, so a holder's speed marker, part positions, colour, tags, activation
+// and renderers are all written again on every spawn; a lone coin needs only
+// its place and activation.
 #include "game/run/spawn_coin.h"
 
 #include <string>

@@ -1,3 +1,6 @@
+// SpawnRoad: a road piece from the pool at its fixed place under the map,
+// with the chosen road skin put on its surface (the first child's renderer)
+// every time, since a pooled piece may have worn another.
 #include "game/run/spawn_road.h"
 
 #include <string>

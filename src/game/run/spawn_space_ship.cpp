@@ -1,3 +1,7 @@
+// SpawnSpaceShip: two ships from the pool fly their course from two points
+// beside the road; a copy given back early may still be flying, so its old
+// tween is killed before the new flight starts, and the flight hands the ship
+// back when it ends.
 #include "game/run/spawn_space_ship.h"
 
 #include "engine/core/log.h"

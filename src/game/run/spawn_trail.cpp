@@ -1,3 +1,6 @@
+// SpawnTrail: on the spawn trigger, either a swooper flies in from above the
+// road (a pooled copy whose old flight is killed first) or a portal opens and
+// fades in. Both are taken from the pool and handed back by the despawner.
 #include "game/run/spawn_trail.h"
 
 #include "engine/core/log.h"

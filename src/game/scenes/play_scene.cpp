@@ -328,7 +328,7 @@ void PrepareForSteadyRun(Level& level) {
                                         &level.palette.trailYellow};
     for (ChangeColorPlane* plane : level.track->GetComponentsInChildren<ChangeColorPlane>(true))
         plane->Prepare(*trails[std::clamp(int(plane->ColourChange), 0, 2)]);
-    PrewarmRunPools(level.world, level.chart, level.templates, level.palette);
+    PrewarmRunPools(level.world, *level.map, level.chart, level.templates, level.palette);
     level.world.Service<engine::Device>();
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/math/gradient.h"
@@ -44,7 +45,7 @@ int PeakLive(std::vector<float> zs, float reach) {
 
 }  // namespace
 
-void PrewarmRunPools(engine::World& world, const Chart& chart, RunTemplates& t,
+void PrewarmRunPools(engine::World& world, SceneObject& map, const Chart& chart, RunTemplates& t,
                      const RunPalette& p) {
     const float road = chart.scenery.roadEvery;
     const float reach =
@@ -91,8 +92,16 @@ void PrewarmRunPools(engine::World& world, const Chart& chart, RunTemplates& t,
     for (float z : chart.scenery.portals) use(t.portal, z);
     for (float z : chart.scenery.swoops) use(t.swoop, z);
     engine::ObjectPool& pool = world.Service<engine::ObjectPool>();
-    for (auto& [tp, zs] : uses)
-        if (tp) pool.Prewarm(tp, PeakLive(std::move(zs), reach));
+    size_t copies = 0;
+    for (auto& [tp, zs] : uses) {
+        if (!tp) continue;
+        const int peak = PeakLive(std::move(zs), reach);
+        pool.Prewarm(tp, peak);
+        copies += size_t(peak);
+    }
+    // While out, spawned content lives under the map or at the scene's top.
+    map.ReserveChildren(copies);
+    map.scene().ReserveRoots(copies);
 
     // Moving balls take any trail at a spawn: their gradients get room for the
     // most keys of each kind any trail has.
@@ -106,6 +115,7 @@ void PrewarmRunPools(engine::World& world, const Chart& chart, RunTemplates& t,
     pool.ForEachIdle(piece, [](SceneObject& copy) {
         if (RoadScript* road = copy.GetComponentInChildren<RoadScript>(true)) road->Prepare();
     });
+    pool.ForEachIdle(t.ballGroup, [](SceneObject& copy) { SpawnBall::PrepareBallGroup(copy); });
     for (const engine::TemplatePtr& mover : movers)
         pool.ForEachIdle(mover,
                          [&room](SceneObject& copy) { SpawnBall::PrepareMovingBall(copy, room); });

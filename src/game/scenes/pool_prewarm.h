@@ -3,6 +3,7 @@
 #pragma once
 
 namespace engine {
+class SceneObject;
 class World;
 }  // namespace engine
 
@@ -10,5 +11,6 @@ struct Chart;
 class RunTemplates;
 struct RunPalette;
 
-void PrewarmRunPools(engine::World& world, const Chart& chart, RunTemplates& templates,
-                     const RunPalette& palette);
+// `map` is the object spawned content is parented to while it is out.
+void PrewarmRunPools(engine::World& world, engine::SceneObject& map, const Chart& chart,
+                     RunTemplates& templates, const RunPalette& palette);

@@ -217,6 +217,35 @@ TEST_P(StoreBehaviour, PendingChangesCountsChangedKeysUntilCommit) {
     EXPECT_EQ(store().GetFloat("b"), 1.f);
 }
 
+// Room made for a key a run may write later stores nothing: the key reads as
+// absent, no change is pending, nothing lands on disk, and a later Set, a
+// delete or a wipe behave as for any key.
+TEST_P(StoreBehaviour, AReservedKeyStaysAbsentUntilItIsSet) {
+    store().SetInt("kept", 5);
+    store().CommitFrame();
+    store().Reserve("star");
+    store().Reserve("kept");  // a key that has a value keeps it
+    store().Reserve("star");
+    EXPECT_FALSE(store().HasKey("star"));
+    EXPECT_EQ(store().GetInt("star", -1), -1);
+    EXPECT_EQ(store().GetInt("kept"), 5);
+    EXPECT_EQ(store().PendingChanges(), 0u);
+    EXPECT_FALSE(NextSession().HasKey("star"));
+
+    store().Reserve("star");
+    store().SetInt("star", 2);
+    EXPECT_EQ(store().PendingChanges(), 1u);
+    EXPECT_EQ(NextSession().GetInt("star"), 2);
+
+    store().Reserve("gone");
+    store().DeleteKey("gone");
+    store().Reserve("wiped");
+    store().DeleteAll();
+    EXPECT_EQ(store().GetInt("kept", -1), -1);
+    EXPECT_FALSE(NextSession().HasKey("wiped"));
+    EXPECT_FALSE(store().HasKey("gone"));
+}
+
 TEST_P(StoreBehaviour, SqlInKeysAndValuesIsPlainText) {
     const std::string key = "x'); DROP TABLE kv; DROP TABLE meta;--";
     const std::string value = "'); DELETE FROM kv; --\"";

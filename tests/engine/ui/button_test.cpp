@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
@@ -138,6 +139,38 @@ TEST_F(UiPressedLook, HeldButtonDrawsSmallerAndDarkerAndTapsStillLandOnItsFullBo
     EXPECT_FALSE(button->isPressed());
     EXPECT_EQ(Drawn("b").rect, full);
     EXPECT_EQ(clicks.clicks, 1);
+}
+
+// A held finger moves every frame while nothing is laid out anew: a panel
+// over the button that starts taking taps through a plain flag (a graphic's
+// raycastTarget, a group's blocksRaycasts) still lets the button go.
+TEST_F(UiPressedLook, ACoverThatStartsTakingTapsWithoutALayoutLetsTheHeldButtonGo) {
+    for (const bool byGroup : {false, true}) {
+        SCOPED_TRACE(byGroup ? "CanvasGroup.blocksRaycasts" : "Graphic.raycastTarget");
+        SceneObject& holder =
+            Box(canvas->gameObject(), "holder", {0, 0}, {1080, 1920}).gameObject();
+        Image& cover = MakePanel(holder, "cover", {0, 0}, {600, 400});
+        CanvasGroup* group = byGroup ? &holder.AddComponent<CanvasGroup>() : nullptr;
+        (byGroup ? group->blocksRaycasts : cover.raycastTarget) = false;
+
+        script().Hold({540, 960});
+        world.Step();
+        script().MoveTo({560, 970}, 1);
+        world.Step();
+        ASSERT_TRUE(button->isPressed()) << "the cover lets taps through";
+
+        (byGroup ? group->blocksRaycasts : cover.raycastTarget) = true;
+        for (int i = 0; i < 3; ++i) {
+            script().MoveTo({540.f + float(i), 960.f}, 1);
+            world.Step();
+        }
+        EXPECT_FALSE(button->isPressed()) << "the finger is on the cover now";
+        script().Release();
+        world.Step();
+        EXPECT_EQ(clicks.clicks, 0);
+        world.DestroyImmediate(holder);
+        world.Step();
+    }
 }
 
 TEST_F(UiPressedLook, SlidingOffRestoresTheLookAndSlidingBackShowsItAgain) {

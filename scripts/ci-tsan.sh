@@ -9,8 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${CHROMA_JOBS:-$(nproc)}"
-targets=(engine_tests)
-grep -q 'plugins_tests' tests/CMakeLists.txt 2>/dev/null && targets+=(plugins_tests)
+targets=(engine_tests plugins_tests)
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target "${targets[@]}"
 # Uninstrumented system libraries (the sound library's mixer thread) can look

@@ -224,7 +224,8 @@ void BuildPlayLikeScene(World& world) {
     pause.sprite.iconName = "home";
 }
 
-enum class Part { Frame, DrawOnly, SceneOnly, UiOnly };
+// What a timed frame holds: step and draw, the draw alone, or one of its two passes.
+enum class Timed { Frame, DrawOnly, SceneOnly, UiOnly };
 
 struct Bench {
     std::unique_ptr<World> world;
@@ -246,17 +247,17 @@ struct Bench {
         if (!window) return;
         world->Service<Input>().SetScreenSize(window->width(), window->height());
         for (int i = 0; i < 30; ++i)
-            Frame(Part::Frame);  // warm: buffers, programs, particles alive
+            Frame(Timed::Frame);  // warm: buffers, programs, particles alive
         // The picture being timed, for a look: CHROMA_BENCH_SHOT=/path/frame.png.
         if (const char* shot = std::getenv("CHROMA_BENCH_SHOT"))
             window->SaveScreenshot(*world, shot);
     }
 
-    void Frame(Part part) {
-        if (part != Part::DrawOnly) world->Step();
-        if (part == Part::SceneOnly)
+    void Frame(Timed timed) {
+        if (timed != Timed::DrawOnly) world->Step();
+        if (timed == Timed::SceneOnly)
             window->renderer().DrawScene(*world, window->width(), window->height());
-        else if (part == Part::UiOnly)
+        else if (timed == Timed::UiOnly)
             window->renderer().DrawUi(*world, window->width(), window->height());
         else
             window->DrawFrame(*world);
@@ -264,7 +265,7 @@ struct Bench {
     }
 };
 
-void Run(benchmark::State& state, bool visible, bool instancing, Part part) {
+void Run(benchmark::State& state, bool visible, bool instancing, Timed timed) {
     Bench bench(visible, instancing);
     if (!bench.window) {
         state.SkipWithError(("no GL context: " + bench.error).c_str());
@@ -275,7 +276,7 @@ void Run(benchmark::State& state, bool visible, bool instancing, Part part) {
     const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        bench.Frame(part);
+        bench.Frame(timed);
         frames.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
@@ -298,19 +299,19 @@ void Run(benchmark::State& state, bool visible, bool instancing, Part part) {
 }
 
 void BM_PlayFrame(benchmark::State& state) {
-    Run(state, false, true, Part::Frame);
+    Run(state, false, true, Timed::Frame);
 }
 void BM_PlayFrameDrawOnly(benchmark::State& state) {
-    Run(state, false, true, Part::DrawOnly);
+    Run(state, false, true, Timed::DrawOnly);
 }
 void BM_PlayFrameSceneOnly(benchmark::State& state) {
-    Run(state, false, true, Part::SceneOnly);
+    Run(state, false, true, Timed::SceneOnly);
 }
 void BM_PlayFrameUiOnly(benchmark::State& state) {
-    Run(state, false, true, Part::UiOnly);
+    Run(state, false, true, Timed::UiOnly);
 }
 void BM_PlayFrameWithoutInstancing(benchmark::State& state) {
-    Run(state, false, false, Part::Frame);
+    Run(state, false, false, Timed::Frame);
 }
 // On screen (Xvfb): adds the swap, which copies the frame to the X server.
 void BM_PlayFrameOnScreen(benchmark::State& state) {
@@ -318,7 +319,7 @@ void BM_PlayFrameOnScreen(benchmark::State& state) {
         state.SkipWithError("no DISPLAY: on-screen frames need a display (Xvfb)");
         return;
     }
-    Run(state, true, true, Part::Frame);
+    Run(state, true, true, Timed::Frame);
 }
 
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

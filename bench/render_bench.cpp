@@ -3,6 +3,7 @@
 // road pieces, the player's ball with its trail, two particle systems and a
 // HUD (score, coins, progress bar, stars, a button, a combo label), with the
 // camera running down the road and balls recycled ahead of it, as in a run.
+// The game's own play scene is timed by game_frame_bench.cpp.
 //
 // Each iteration is one frame: a world step (except in the draw-only case),
 // the draw, and glFinish, so that the software rasteriser's threads finish
@@ -10,15 +11,6 @@
 // the frames are reported besides the mean, with the draw calls, triangles
 // and how many rasteriser threads llvmpipe runs (LP_NUM_THREADS, else one per
 // core).
-//
-// BM_GameRunFrame times the game's own play scene instead: the test song's
-// level built as the app builds it, its start tapped and the ball steered by
-// the chart autopilot (a player who hits every ball), run headless to
-// kMidRunSeconds and then timed frame by frame through the next
-// kTimedRunSeconds of the run (balls of three colours, colour planes, trail,
-// particles, HUD with score and coins). Besides the frame times it reports
-// the median draw calls a frame, and splits the median frame into the world
-// step, the scene pass and the UI pass (each with glFinish).
 //
 // CHROMA_BENCH_SHOT=/path/frame.png saves the scene being timed.
 //
@@ -32,16 +24,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <time.h>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -54,24 +41,17 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/run/drag_player.h"
-#include "game/run/in_game_ui.h"
-#include "game/scenes/chart.h"
-#include "game/scenes/chart_autopilot.h"
-#include "game/scenes/play_scene.h"
-#include "game/scenes/run_services.h"
 #include "game/ui/game_shapes.h"
+#include "gl_bench.h"
 
 namespace {
 
 using namespace engine;
+using namespace gl_bench;
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
 constexpr int kBalls = 90;
 constexpr float kBallSpacing = 3.f;
 constexpr float kRoadPiece = 10.f;
@@ -244,28 +224,8 @@ void BuildPlayLikeScene(World& world) {
     pause.sprite.iconName = "home";
 }
 
-// Rasteriser threads Mesa's llvmpipe runs in this process (it names them).
-int LlvmpipeThreads() {
-    int n = 0;
-    std::error_code ec;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name.rfind("llvmpipe", 0) == 0) ++n;
-    }
-    return n;
-}
-
-// CPU time of every thread of the process: the frame's work, whatever else
-// the machine is busy with (wall time on a loaded machine measures the queue).
-double ProcessCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-
-enum class Part { Frame, DrawOnly, SceneOnly, UiOnly };
+// What a timed frame holds: step and draw, the draw alone, or one of its two passes.
+enum class Timed { Frame, DrawOnly, SceneOnly, UiOnly };
 
 struct Bench {
     std::unique_ptr<World> world;
@@ -287,17 +247,17 @@ struct Bench {
         if (!window) return;
         world->Service<Input>().SetScreenSize(window->width(), window->height());
         for (int i = 0; i < 30; ++i)
-            Frame(Part::Frame);  // warm: buffers, programs, particles alive
+            Frame(Timed::Frame);  // warm: buffers, programs, particles alive
         // The picture being timed, for a look: CHROMA_BENCH_SHOT=/path/frame.png.
         if (const char* shot = std::getenv("CHROMA_BENCH_SHOT"))
             window->SaveScreenshot(*world, shot);
     }
 
-    void Frame(Part part) {
-        if (part != Part::DrawOnly) world->Step();
-        if (part == Part::SceneOnly)
+    void Frame(Timed timed) {
+        if (timed != Timed::DrawOnly) world->Step();
+        if (timed == Timed::SceneOnly)
             window->renderer().DrawScene(*world, window->width(), window->height());
-        else if (part == Part::UiOnly)
+        else if (timed == Timed::UiOnly)
             window->renderer().DrawUi(*world, window->width(), window->height());
         else
             window->DrawFrame(*world);
@@ -305,7 +265,7 @@ struct Bench {
     }
 };
 
-void Run(benchmark::State& state, bool visible, bool instancing, Part part) {
+void Run(benchmark::State& state, bool visible, bool instancing, Timed timed) {
     Bench bench(visible, instancing);
     if (!bench.window) {
         state.SkipWithError(("no GL context: " + bench.error).c_str());
@@ -316,7 +276,7 @@ void Run(benchmark::State& state, bool visible, bool instancing, Part part) {
     const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        bench.Frame(part);
+        bench.Frame(timed);
         frames.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
@@ -339,19 +299,19 @@ void Run(benchmark::State& state, bool visible, bool instancing, Part part) {
 }
 
 void BM_PlayFrame(benchmark::State& state) {
-    Run(state, false, true, Part::Frame);
+    Run(state, false, true, Timed::Frame);
 }
 void BM_PlayFrameDrawOnly(benchmark::State& state) {
-    Run(state, false, true, Part::DrawOnly);
+    Run(state, false, true, Timed::DrawOnly);
 }
 void BM_PlayFrameSceneOnly(benchmark::State& state) {
-    Run(state, false, true, Part::SceneOnly);
+    Run(state, false, true, Timed::SceneOnly);
 }
 void BM_PlayFrameUiOnly(benchmark::State& state) {
-    Run(state, false, true, Part::UiOnly);
+    Run(state, false, true, Timed::UiOnly);
 }
 void BM_PlayFrameWithoutInstancing(benchmark::State& state) {
-    Run(state, false, false, Part::Frame);
+    Run(state, false, false, Timed::Frame);
 }
 // On screen (Xvfb): adds the swap, which copies the frame to the X server.
 void BM_PlayFrameOnScreen(benchmark::State& state) {
@@ -359,96 +319,7 @@ void BM_PlayFrameOnScreen(benchmark::State& state) {
         state.SkipWithError("no DISPLAY: on-screen frames need a display (Xvfb)");
         return;
     }
-    Run(state, true, true, Part::Frame);
-}
-
-// --- the game's play scene ------------------------------------------------------
-
-constexpr float kMidRunSeconds = 10.f;
-constexpr float kTimedRunSeconds = 15.f;
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
-double MsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-void BM_GameRunFrame(benchmark::State& state) {
-    Log::SetStderrLevel(LogLevel::Error);
-    std::string error;
-    std::optional<Chart> chart = Chart::Load("test", error);
-    if (!chart) {
-        state.SkipWithError(("the test song's chart: " + error).c_str());
-        return;
-    }
-    WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.visible = false;
-    options.vsync = false;
-    auto window = Window::Open(options, &error);
-    if (!window) {
-        state.SkipWithError(("no GL context: " + error).c_str());
-        return;
-    }
-    World world;
-    world.Service<Input>().SetScreenSize(window->width(), window->height());
-    ChooseSong(world, *chart, 0);
-    world.AddSceneToBuild("1", [&chart](Scene& scene) { ::BuildPlayScene(scene, *chart); });
-    world.LoadSceneNow("1");
-    world.RunFor(0.5f);
-    world.Service<EventSystem>().TapCenterOf(
-        *InGameUI::instance->firstTapBtn->GetComponent<RectTransform>());
-    ChartAutopilot pilot(*chart);
-    auto step = [&] {
-        if (DragPlayer::instance) pilot.Drive(world, *DragPlayer::instance);
-        world.Step();
-    };
-    while (world.time().time < kMidRunSeconds) {
-        step();
-        window->DrawFrame(world);  // every mesh and program uploaded before the timing
-    }
-    glFinish();
-    if (const char* shot = std::getenv("CHROMA_BENCH_SHOT")) window->SaveScreenshot(world, shot);
-
-    const int frames = int(kTimedRunSeconds / world.options().frameSeconds);
-    std::vector<double> frameMs, stepMs, sceneMs, uiMs, drawCalls;
-    frameMs.reserve(size_t(frames));
-    const double cpuStart = ProcessCpuMs();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        const double stepped = MsSince(start);
-        window->renderer().DrawScene(world, window->width(), window->height());
-        glFinish();
-        const double scene = MsSince(start);
-        const int sceneDraws = window->renderer().stats().drawCalls;
-        window->renderer().DrawUi(world, window->width(), window->height());
-        glFinish();
-        const double total = MsSince(start);
-        frameMs.push_back(total);
-        stepMs.push_back(stepped);
-        sceneMs.push_back(scene - stepped);
-        uiMs.push_back(total - scene);
-        drawCalls.push_back(double(sceneDraws + window->renderer().stats().drawCalls));
-    }
-    state.counters["cpu_ms"] =
-        (ProcessCpuMs() - cpuStart) / double(std::max<size_t>(frameMs.size(), 1));
-    state.counters["median_ms"] = Median(frameMs);
-    std::sort(frameMs.begin(), frameMs.end());
-    state.counters["p90_ms"] = frameMs[frameMs.size() * 9 / 10];
-    state.counters["step_ms"] = Median(stepMs);
-    state.counters["scene_ms"] = Median(sceneMs);
-    state.counters["ui_ms"] = Median(uiMs);
-    state.counters["draw_calls"] = Median(drawCalls);
-    state.counters["lp_threads"] = LlvmpipeThreads();
-    state.counters["run_s"] = world.time().time;
-    state.SetLabel(std::string(window->backendName()) + ", " + window->renderer().glRenderer());
+    Run(state, true, true, Timed::Frame);
 }
 
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -460,11 +331,6 @@ BENCHMARK(BM_PlayFrameWithoutInstancing)
     ->UseRealTime()
     ->MinTime(2.0);
 BENCHMARK(BM_PlayFrameOnScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-// A fixed stretch of the run (15 s at 60 frames a second), the same frames every time.
-BENCHMARK(BM_GameRunFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(int(kTimedRunSeconds * 60.f));
 
 }  // namespace
 

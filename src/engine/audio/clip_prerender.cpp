@@ -1,3 +1,13 @@
+// One process-wide table, key -> shared_future of the clip, behind one mutex.
+// A key's entry goes in before its render begins (in Start, or in Get for a
+// key never started), so a second caller of the key finds the future and
+// waits on it instead of rendering again; a render that throws leaves its
+// exception in the future for every waiter. Renders always run outside the
+// lock. Each batch gets one detached thread of its own. Forget and Put touch
+// only the table: a forgotten render finishes on its thread and is thrown
+// away. The table is never destroyed, so a call made late in the process's
+// exit still finds it. The browser build has no threads: Start does nothing
+// there, and a clip is made by Get or handed in by Put.
 #include "engine/audio/clip_prerender.h"
 
 #include <chrono>

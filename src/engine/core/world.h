@@ -21,12 +21,13 @@
 // the world walks a list are applied after that walk (new behaviours get their
 // first frame hook on the next frame; destroyed ones are skipped at once).
 //
-// Parts: SequenceScheduler (timed sequences) and DelayedCalls run in step 6,
-// SceneLoader (build list, pending and background loads) in step 9; the
-// world's own code is split between world.cpp (services, the frame, builds and
-// activation, quit), world_destruction.cpp and world_scenes.cpp. The hooks that keep the world's
-// lists true to the hierarchy are private: engine files reach them through
-// WorldInternal (world_internal.h), game code never needs them.
+// Helpers it owns: SequenceScheduler (timed sequences) and DelayedCalls run in
+// step 6, SceneLoader (build list, pending and background loads) in step 9.
+// The world's own code is split between world.cpp (services, the frame, quit),
+// world_activation.cpp (builds and activation), world_destruction.cpp and
+// world_scenes.cpp. The hooks that keep the world's lists true to the
+// hierarchy are private: engine files reach them through WorldInternal
+// (world_internal.h), game code never needs them.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,15 @@
+// Properties live in two small flat lists, searched by name in order. Every
+// change takes a new version from one process-wide counter (a copy gets one of
+// its own too), so a version stands for one state of one material. The batch
+// key is FNV-1a over the shader, queue and transparency, then over the sum of
+// a hash per property other than the main colour: summing keeps the order the
+// properties were added in from splitting batches, and -0 hashes as +0. It is
+// worked out again only when the version has moved.
+//
+// FromJson reads one key at a time, each with its own check and message,
+// refuses unknown keys, and bounds what a file may hold (64 properties per
+// group, property names of at most JsonRead::kMaxNameLength characters, a
+// name of at most 200), so a broken file costs little and says what is wrong.
 #include "engine/render/material.h"
 
 #include <algorithm>

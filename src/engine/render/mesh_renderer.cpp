@@ -1,3 +1,7 @@
+// One slot per material: the shared material as given and, once asked for,
+// the renderer's own copy (a Clone, or a new white "Lit" when the slot had
+// none). Asking for the copy of a slot past the end adds empty slots up to it;
+// the const readers never add, and read a missing slot as no material.
 #include "engine/render/mesh_renderer.h"
 
 namespace engine {

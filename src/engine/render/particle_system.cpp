@@ -1,3 +1,17 @@
+// Needs: the world's clock (scaled frame time) and its random source for the
+// seed. The particles sit in one array sized to main.maxParticles (resized
+// only when that changes); births past its end are dropped, and a dying
+// particle is replaced by the last living one, so order is not kept. In World
+// space a particle is born through the object's transform; in Local space it
+// stays in the object's space and gravity is turned into it.
+//
+// Emission walks the cycle as half-open spans [from, to), wrapping at
+// main.duration when looping, so a long frame fires each burst once for every
+// cycle it passes; the rate carries its fraction of a birth from frame to
+// frame. Shapes: Point throws in every direction, Sphere outward from a point
+// uniform through its volume, Cone from a point uniform over its base disc in
+// a direction uniform within its angle. Colours and sizes are marked due after
+// each step and worked out only when read.
 #include "engine/render/particle_system.h"
 
 #include <algorithm>

@@ -1,3 +1,10 @@
+// Needs: the world's clock (scaled time) for each point's birth. The points
+// sit in a ring sized to maxPoints: first_ is the oldest, count_ how many;
+// expiry moves first_ on, and a full ring drops its oldest for the new point.
+// The ring is made again only when maxPoints changes, keeping the newest
+// points that fit. The head (the object where it is now) is never stored: it
+// is added while emitting when the vertices are handed out, unless it sits on
+// the newest point.
 #include "engine/render/trail_renderer.h"
 
 #include <algorithm>

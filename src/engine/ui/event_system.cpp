@@ -1,3 +1,8 @@
+// EventSystem's routing: pointers, the wheel, keys and the scripted taps, and
+// the frame start that lays the UI out when due and reads Input. What lies
+// under a point (the canvases, their layout, the hit test) is in
+// event_system_hits.cpp.
+//
 // Pointer state is a small vector of the pointers that are down, each holding
 // Refs to what it pressed: any of them may be destroyed by a listener between
 // two events, and a Ref reads empty then. Listeners run last in each handler,
@@ -12,8 +17,6 @@
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
@@ -60,27 +63,6 @@ Handlers FindHandlers(SceneObject* from, Vec2 screen) {
     return h;
 }
 
-// Whether `item` takes taps now, read live: a Graphic's raycastTarget and a
-// CanvasGroup's blocksRaycasts are plain fields that move no layout version.
-// The same rule as the walk's, which starts at the root canvas; `exact` turns
-// false for a group above it, where a nested canvas's walk would read more.
-bool LiveRaycastable(const UiDrawItem& item, bool& exact) {
-    if (!item.graphic->raycastTarget) return false;
-    bool pastRoot = false;
-    for (const SceneObject* o = item.object; o; o = o->parent()) {
-        if (auto* group = o->GetComponent<CanvasGroup>(); group && group->enabled()) {
-            if (pastRoot) {
-                exact = false;
-                return false;
-            }
-            if (!group->blocksRaycasts) return false;
-            if (group->ignoreParentGroups) return true;
-        }
-        if (o == &item.canvas->gameObject()) pastRoot = true;
-    }
-    return true;
-}
-
 Button* ButtonAbove(SceneObject* from) {
     for (SceneObject* o = from; o; o = o->parent()) {
         if (auto* b = EnabledOn<Button>(*o)) return b;
@@ -93,100 +75,8 @@ Button* ButtonAbove(SceneObject* from) {
 
 EventSystem::EventSystem(World& world) : WorldService(world) {}
 
-EventSystem::CanvasLook EventSystem::CanvasLook::Of(const Canvas& c) {
-    return {&c,          c.screenSize(),      c.referenceResolution, c.matchWidthOrHeight,
-            c.maxAspect, uint8_t(c.scaleMode)};
-}
-
 EventSystem& EventSystem::Current() {
     return World::Current().Service<EventSystem>();
-}
-
-void EventSystem::Register(Canvas& canvas) {
-    Ref<Canvas> ref(canvas);
-    if (std::find(canvases_.begin(), canvases_.end(), ref) == canvases_.end())
-        canvases_.push_back(ref);
-    canvasesChanged_ = true;
-}
-
-void EventSystem::Unregister(Canvas& canvas) {
-    Ref<Canvas> ref(canvas);
-    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return c == ref || !c; });
-    canvasesChanged_ = true;
-}
-
-const std::vector<Canvas*>& EventSystem::SortedCanvases() {
-    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-    sorted_.clear();
-    for (auto& ref : canvases_) {
-        Canvas* c = ref.Get();
-        if (c->enabled() && c->gameObject().activeInHierarchy()) sorted_.push_back(c);
-    }
-    // A handful of canvases: an insertion sort, which (unlike stable_sort)
-    // needs no scratch buffer from the heap every frame.
-    auto before = [](const Canvas* a, const Canvas* b) {
-        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
-        return a->InstanceId() < b->InstanceId();
-    };
-    for (size_t i = 1; i < sorted_.size(); ++i) {
-        Canvas* c = sorted_[i];
-        size_t j = i;
-        for (; j > 0 && before(c, sorted_[j - 1]); --j) sorted_[j] = sorted_[j - 1];
-        sorted_[j] = c;
-    }
-    return sorted_;
-}
-
-void EventSystem::LayoutNow() {
-    Collect();
-}
-
-void EventSystem::Collect() {
-    CollectUi(world(), items_);
-    // Read after the walk: its own Transform writes are part of what it settled.
-    laidOutAt_ = world().layoutVersion();
-    canvasesChanged_ = false;
-    looks_.clear();
-    for (const Canvas* c : sorted_) looks_.push_back(CanvasLook::Of(*c));
-}
-
-bool EventSystem::LayoutDue() {
-    if (canvasesChanged_ || laidOutAt_ != world().layoutVersion()) return true;
-    // A canvas that went away without unregistering (destroyed with its scene).
-    for (const Ref<Canvas>& ref : canvases_)
-        if (!ref) return true;
-    if (looks_.size() != sorted_.size()) return true;
-    for (const CanvasLook& look : looks_) {
-        const Canvas* c = look.canvas;
-        if (CanvasLook::Of(*c) != look) return true;
-    }
-    return false;
-}
-
-EventSystem::Hit EventSystem::HitAt(Vec2 screen) {
-    Collect();
-    return TopItemAt(screen);
-}
-
-EventSystem::Hit EventSystem::LiveTopItemAt(Vec2 screen, bool& exact) const {
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-        if (!it->rect.Contains(screen) || !it->clip.Contains(screen)) continue;
-        const bool takes = LiveRaycastable(*it, exact);
-        if (!exact) return {};
-        if (takes) return {it->object, it->canvas};
-    }
-    return {};
-}
-
-EventSystem::Hit EventSystem::TopItemAt(Vec2 screen) const {
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-        if (it->raycastable && it->rect.Contains(screen) && it->clip.Contains(screen))
-            return {it->object, it->canvas};
-    return {};
-}
-
-SceneObject* EventSystem::Raycast(Vec2 screen) {
-    return HitAt(screen).object;
 }
 
 EventSystem::PointerState* EventSystem::Find(int pointerId) {

@@ -1,3 +1,15 @@
+// Needs: ClipPrerender, which holds the clips under "Song/<key>". This file
+// keeps the list of kept songs (the one asked for last first) and each kept
+// song's render progress, behind one mutex; a song pushed off the list is
+// forgotten by ClipPrerender outside that lock. Progress is an atomic that the
+// render writes after every slice and a loading screen reads at any time. The
+// clip is named after the key's title (the text before '/') before it is
+// published, since a published clip is never changed.
+//
+// Where there are no threads (the browser) a render is a sliced job run
+// between frames, started once per kept key and published with Put when its
+// slices end, unless the song has left the list meanwhile. A Get before then
+// renders on the spot, and the sliced copy's Put is then refused.
 #include "game/music/song_render.h"
 
 #include <algorithm>

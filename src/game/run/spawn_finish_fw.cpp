@@ -1,3 +1,7 @@
+// Needs: the object pool (a world service) and both fields, which the finish
+// point's template sets; a missing one is reported and nothing is fired. A
+// firework is a pooled copy: any tween still running on it is killed before
+// its new flight, whose end hands it back to the pool.
 #include "game/run/spawn_finish_fw.h"
 
 #include "engine/core/log.h"

@@ -20,6 +20,12 @@
 // Web Audio context is suspended, fingers and keys are lifted and the save is
 // committed. Shown again, the sound resumes and the next frame steps one
 // normal frame, not the time spent away.
+//
+// One piece: all of it is Window::Impl and the Window calls made on it. The
+// browser's callbacks are lambdas handed the Impl, reading and writing the
+// same canvas size, finger table and page state that the frame reads; taking
+// the events elsewhere would mean sharing Impl between files. Only the key
+// table stands alone, and it is short.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <emscripten/html5_webgl.h>

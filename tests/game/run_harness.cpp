@@ -1,3 +1,13 @@
+// RunHarness (run_harness.h): the whole play scene run headless, for the
+// tests that play a chart end to end (levels/, scenes/, and the run tests of
+// progress, pause and colour symbols). A test makes one with a chart (and a
+// seed), sets what it wants stored, calls Load(), then steps frames and acts
+// only as a player can: taps on the HUD's and pause panel's buttons through
+// the event system, a finger held and dragged through scripted touches, or
+// the chart autopilot steering before each frame. A recorder behaviour in the
+// scene writes down every bus event with its game time, and the getters read
+// the rig, ball, camera, coins and panels between frames; StateHash folds
+// them into one number so two runs of the same seed can be compared.
 #include "run_harness.h"
 
 #include <algorithm>

@@ -1,3 +1,9 @@
+// The code synthesiser: notes rendered to clips and measured as sound. A tone's
+// pitch is read from its rising zero crossings, its loudness from the meters
+// of audio_test_support.h (a mono clip fed to them as both stereo channels);
+// the envelope is checked on its own, bad notes through the log they leave,
+// and the clips made by name through the resources' factory. No fixture: each
+// test renders what it needs and looks at the samples.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,254 +1,33 @@
-// The home screen as the game builds it: the boot scene loads "Home", and the
-// tests tap its buttons through the event system and watch the frames go by.
-// The ad networks answer quickly and surely (or never, fill 0); the
-// daily-reward calendar runs on a clock the test sets.
+// The home screen's panels and scenes, on the HomeScreen fixture
+// (home_screen_fixture.h): the shop sliding in and out, the achievements
+// badge that closing never raises, panels that fade in and close at once,
+// music off with sound on, the opening fade and disc, and the loading screen
+// on the way to a play scene (counting to a hundred, or giving the home
+// screen back for a scene that does not exist).
+
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <chrono>
-#include <ctime>
-#include <filesystem>
-#include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/behaviour.h"
 #include "engine/core/log.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/store/store.h"
-#include "engine/ui/button.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/game_data.h"
 #include "game/core/sound_manager.h"
-#include "game/core/stored_keys.h"
-#include "game/game_identity.h"
 #include "game/home/achivement.h"
 #include "game/home/achivement_manager.h"
-#include "game/home/game_calendar.h"
 #include "game/home/game_controller.h"
-#include "game/run/coin_manager.h"
-#include "game/scenes/game_build_list.h"
-#include "game/ui/panel_confirm.h"
-#include "plugins/ads/ad_network_sdk.h"
-#include "plugins/ads/ad_placement_sdk.h"
-#include "plugins/ads/ad_sdk_config.h"
-#include "plugins/ads/ad_video_overlay.h"
+#include "home_screen_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using engine::SceneObject;
-using engine::Vec2;
-
-std::chrono::system_clock::time_point LocalNoon(int dayOffset) {
-    std::tm tm{};
-    tm.tm_year = 2024 - 1900;
-    tm.tm_mon = 4;
-    tm.tm_mday = 17 + dayOffset;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&tm));
-}
-
-plugins::AdSdkConfig QuickNetwork(int fill) {
-    plugins::AdSdkConfig c;
-    c.initializeSeconds = 0.1f;
-    c.loadSeconds = 0.3f;
-    c.fillRatePercent = fill;
-    c.retrySeconds = 1.f;
-    c.rewardedSeconds = 2.f;
-    c.interstitialSeconds = 1.f;
-    c.testIdentifiers = {"test-app", "test-banner", "test-full", "test-rewarded"};
-    c.placements = {{"video", 1.f}, {"rewardedVideo", 2.f}};
-    return c;
-}
-
-struct Launch {
-    int adFill = 100;
-    engine::WorldOptions world = {};
-};
-
-class HomeScreen : public ::testing::Test {
-  protected:
-    void TearDown() override {
-        world.reset();
-        if (!saveDir.empty()) fs::remove_all(saveDir);
-    }
-
-    // Boot, then home, as the game starts.
-    void Start(Launch launch = {}) {
-        // One world at a time: the earlier launch ends before the next begins.
-        world.reset();
-        world = std::make_unique<engine::World>(launch.world);
-        for (const char* network :
-             {plugins::AdNetworkSdk::kConfigName, plugins::AdPlacementSdk::kConfigName})
-            engine::Resources::Add<plugins::AdSdkConfig>(
-                network, std::make_shared<plugins::AdSdkConfig>(QuickNetwork(launch.adFill)));
-        chroma::GameCalendar().SetClock([this] { return now; });
-        GameBuildList::Register(*world);
-        ASSERT_TRUE(world->LoadSceneNow("Boot"));
-        ASSERT_TRUE(RunUntil([&] { return world->activeScene().name() == "Home"; }, 2.f));
-        // Past the fade-in; the first ads have loaded.
-        world->RunFor(1.2f);
-        ASSERT_TRUE(GameController::Instance);
-    }
-    fs::path SaveFile() {
-        saveDir = fs::temp_directory_path() / ("chroma-home-" + std::to_string(::getpid()));
-        fs::create_directories(saveDir);
-        return saveDir / "save.db";
-    }
-
-    bool RunUntil(const std::function<bool()>& done, float seconds) {
-        for (float t = 0.f; t < seconds; t += world->options().frameSeconds) {
-            if (done()) return true;
-            world->Step();
-        }
-        return done();
-    }
-    GameController& home() { return *GameController::Instance; }
-    SceneObject& Find(const std::string& path) {
-        SceneObject* o = world->activeScene().Find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    // A finger tap on the middle of the object, through the event system.
-    void Tap(const std::string& path) {
-        auto* rect = Find(path).GetComponent<engine::RectTransform>();
-        ASSERT_NE(rect, nullptr) << path;
-        world->Service<engine::EventSystem>().TapCenterOf(*rect);
-    }
-    static bool Shown(const SceneObject& o) { return o.activeInHierarchy(); }
-    std::string CoinText() { return home().totalCoinTxt->text; }
-    int Flying() {
-        CoinManager& coins = *home().coinManagerH;
-        return coins.maxCoins - int(coins.coinsQueue.size());
-    }
-    plugins::AdVideoOverlay* Video() {
-        if (auto* o = plugins::AdNetworkSdk::Current().showing()) return o;
-        return plugins::AdPlacementSdk::Current().showing();
-    }
-    // The notice popups on screen, by text.
-    std::vector<std::string> Notices() {
-        std::vector<std::string> texts;
-        for (auto* panel : world->FindObjectsOfType<VariRivove::UI::PanelConfirm>())
-            if (panel->txtContent) texts.push_back(panel->txtContent->text);
-        return texts;
-    }
-
-    std::chrono::system_clock::time_point now = LocalNoon(0);
-    std::unique_ptr<engine::World> world;
-    fs::path saveDir;
-};
-
-TEST_F(HomeScreen, ADailyPrizeOf30IsPaidAndSavedAtOnce) {
-    const fs::path file = SaveFile();
-    engine::WorldOptions options;
-    options.saveFile = file;
-    options.identity = chroma::GameIdentity();
-    Start({.world = options});
-    world->store().SetInt(stored_keys::kReward, 70);
-    GameData::CoinData(5);
-    home().ShowCoins();
-
-    Tap("HomeCanvas/Bar/Daily");
-    SceneObject& calendar = Find("DailyRewardCanvas");
-    EXPECT_TRUE(Shown(calendar));
-    Tap("DailyRewardCanvas/Backdrop/Window/Claim");
-
-    EXPECT_EQ(GameData::CoinData(), 35);
-    EXPECT_EQ(CoinText(), "35");
-    EXPECT_EQ(world->store().GetInt(stored_keys::kReward), 100);
-    // On disk before the frame ends, not at the frame's commit.
-    EXPECT_EQ(world->store().PendingChanges(), 0u);
-    {
-        auto onDisk = engine::Store::OpenFile(file, chroma::GameIdentity());
-        EXPECT_EQ(onDisk->GetInt(GameData::kCoinKey), 35);
-        EXPECT_EQ(onDisk->GetInt(stored_keys::kReward), 100);
-    }
-
-    // A second tap the same day pays nothing.
-    Tap("DailyRewardCanvas/Backdrop/Window/Claim");
-    EXPECT_EQ(GameData::CoinData(), 35);
-}
-
-TEST_F(HomeScreen, APrizeIsPaidOnlyToTheHomeSceneOnScreen) {
-    Start();
-    // Back home from somewhere: the first home scene's controller has gone.
-    world->LoadScene("Home");
-    world->RunFor(0.5f);
-    ASSERT_EQ(chroma::GameCalendar().prizeClaimedListenerCount(), 1u);
-    EXPECT_TRUE(Shown(Find("DailyRewardCanvas"))) << "shown on every home load after the first";
-
-    Tap("DailyRewardCanvas/Backdrop/Window/Claim");
-    EXPECT_EQ(GameData::CoinData(), 30);
-    EXPECT_EQ(CoinText(), "30");
-}
-
-TEST_F(HomeScreen, TheBonusVideoPaysFiftyAndFliesSevenCoins) {
-    // Seeds that between them draw both networks first.
-    std::set<std::string> networks;
-    for (uint64_t seed : {1u, 2u, 3u, 4u}) {
-        SCOPED_TRACE(seed);
-        engine::WorldOptions options;
-        options.seed = seed;
-        Start({.world = options});
-        GameData::CoinData(10);
-        Tap("HomeCanvas/Bar/Video");
-        ASSERT_NE(Video(), nullptr);
-        networks.insert(plugins::AdNetworkSdk::Current().isShowing() ? "first" : "placement");
-        EXPECT_EQ(GameData::CoinData(), 10) << "nothing before the video ends";
-        ASSERT_TRUE(RunUntil([&] { return GameData::CoinData() != 10; }, 3.f));
-        EXPECT_EQ(GameData::CoinData(), 60);
-        EXPECT_EQ(CoinText(), "60");
-        EXPECT_EQ(Flying(), GameController::kBonusFlightCoins);
-        world->RunFor(2.f);
-        EXPECT_EQ(GameData::CoinData(), 60);
-        EXPECT_EQ(Flying(), 0);
-    }
-    EXPECT_EQ(networks.size(), 2u);
-}
-
-TEST_F(HomeScreen, NoVideoOrAVideoClosedEarlyPaysNothing) {
-    Start({.adFill = 0});
-    Tap("HomeCanvas/Bar/Video");
-    EXPECT_EQ(Video(), nullptr);
-    EXPECT_EQ(Notices(), std::vector<std::string>{GameController::kNoVideoText});
-    world->RunFor(3.f);
-    EXPECT_EQ(GameData::CoinData(), 0);
-    EXPECT_EQ(Flying(), 0);
-
-    Start();
-    Tap("HomeCanvas/Bar/Video");
-    ASSERT_NE(Video(), nullptr);
-    world->RunFor(0.5f);
-    world->Service<engine::EventSystem>().TapCenterOf(
-        *Video()->closeButton()->gameObject().GetComponent<engine::RectTransform>());
-    world->RunFor(3.f);
-    EXPECT_EQ(GameData::CoinData(), 0);
-    EXPECT_TRUE(Notices().empty());
-}
-
-TEST_F(HomeScreen, TheUnlockVideoRunsItsCallbackOnlyWhenWatched) {
-    Start();
-    int unlocked = 0;
-    home().watchAdsShop([&] { ++unlocked; });
-    world->RunFor(2.5f);
-    EXPECT_EQ(unlocked, 1);
-
-    Start({.adFill = 0});
-    home().watchAdsShop([&] { ++unlocked; });
-    world->RunFor(2.5f);
-    EXPECT_EQ(unlocked, 1);
-    EXPECT_EQ(Notices(), std::vector<std::string>{GameController::kNoVideoText});
-}
+using namespace home_screen_fixture;
 
 TEST_F(HomeScreen, ClosingTheShopHidesItMidSlide) {
     Start();

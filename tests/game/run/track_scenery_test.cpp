@@ -1,148 +1,29 @@
-// Scenery spawn points, the despawner behind the ball and the two rotators:
-// what is laid out when, where it flies, and when it goes back to the pool.
+// Scenery spawn points, on the SceneryScene fixture (track_scenery_fixture.h):
+// which lay out on their first frame and which on every pass of the trigger,
+// the road pieces in the chosen road skin, the fields a designer may leave
+// empty, and the flights that end in the pool: ships flying to their target,
+// fireworks fired by the player's ball at the finish, the swooper flashing in.
+
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <functional>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/resources.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/world.h"
-#include "engine/math/quaternion.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/physics/sphere_collider.h"
-#include "engine/pool/object_pool.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
 #include "engine/store/store.h"
 #include "engine/tween/ease.h"
 #include "game/core/stored_keys.h"
-#include "game/run/dis_spawn_object.h"
-#include "game/run/rotate_coin.h"
-#include "game/run/rotate_portal.h"
 #include "game/run/spawn_finish_fw.h"
 #include "game/run/spawn_road.h"
 #include "game/run/spawn_snow.h"
 #include "game/run/spawn_space_ship.h"
 #include "game/run/spawn_trail.h"
+#include "track_scenery_fixture.h"
 
 namespace {
 
-using engine::Color;
-using engine::SceneObject;
-using engine::Vec3;
-
-constexpr Vec3 kFarAway{0.f, 0.f, -500.f};
-constexpr engine::Quat kNoRotation{1.f, 0.f, 0.f, 0.f};
-
-bool Near(Vec3 a, Vec3 b, float eps = 1e-3f) {
-    return std::abs(a.x - b.x) <= eps && std::abs(a.y - b.y) <= eps && std::abs(a.z - b.z) <= eps;
-}
-
-// A pooled template: a root named and tagged as given, with a trigger volume
-// so that the despawner can meet it, and whatever `extra` adds.
-engine::TemplatePtr Prefab(std::string name, std::string tag,
-                           std::function<void(SceneObject&)> extra = nullptr) {
-    auto t = std::make_shared<engine::Template>();
-    t->name = name;
-    t->build = [tag, extra](SceneObject& root) {
-        root.tag = tag;
-        root.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
-        if (extra) extra(root);
-    };
-    return t;
-}
-
-// A portal whose renderer draws two slots, both opaque as the template made them.
-void PortalLook(SceneObject& root) {
-    auto& rend = root.AddComponent<engine::MeshRenderer>();
-    rend.SetSharedMaterials({engine::Material::Create("Unlit", Color::White()),
-                             engine::Material::Create("Additive", Color::Blue())});
-}
-
-std::vector<float> Alphas(SceneObject& portal) {
-    std::vector<float> out;
-    auto* rend = portal.GetComponent<engine::MeshRenderer>();
-    for (int i = 0; i < rend->materialCount(); ++i)
-        out.push_back(rend->drawnMaterial(i)->color().a);
-    return out;
-}
-
-struct SceneryScene {
-    SceneryScene() : world(Frames()) {
-        engine::Resources::Add<engine::Material>("RoadMat/Road0", road0);
-        engine::Resources::Add<engine::Material>("RoadMat/Road3", road3);
-        map = &world.CreateObject("Map");
-        map->transform().SetPosition({0.f, -1.f, 0.f});
-        trigger = Mover("SpawnTrigger", "Spawn");
-        player = Mover("Ball", "MainPlayer");
-    }
-    static engine::WorldOptions Frames() {
-        engine::WorldOptions o;
-        o.frameSeconds = 0.02f;
-        o.fixedStep = 0.02f;
-        return o;
-    }
-
-    SceneObject* Mover(const char* name, const char* tag) {
-        SceneObject& o = world.CreateObject(name);
-        o.tag = tag;
-        o.transform().SetPosition(kFarAway);
-        o.AddComponent<engine::Rigidbody>();
-        o.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
-        return &o;
-    }
-
-    SceneObject& Point(Vec3 at) {
-        SceneObject& o = world.CreateObject("SpawnPoint");
-        o.transform().SetPosition(at);
-        o.AddComponent<engine::BoxCollider>().SetSize({2.f, 2.f, 2.f});
-        return o;
-    }
-
-    // Puts `who` on `where` for the physics step that sees it arrive, then
-    // takes it away again.
-    void Visit(SceneObject& where, SceneObject* who) {
-        who->transform().SetPosition(where.transform().position());
-        world.Step();
-        who->transform().SetPosition(kFarAway);
-        world.Step();
-    }
-    void Enter(const engine::Component& point) { Visit(point.gameObject(), trigger); }
-
-    // Whole frames of 0.02 s (the frame clock's own sum of 0.02f drifts).
-    void Advance(float seconds) { world.RunFrames(int(std::lround(seconds / 0.02f))); }
-
-    engine::ObjectPool& pool() { return world.Service<engine::ObjectPool>(); }
-    SceneObject* Root(const std::string& name) {
-        for (size_t i = 0; i < world.activeScene().rootCount(); ++i)
-            if (world.activeScene().root(i).name == name) return &world.activeScene().root(i);
-        return nullptr;
-    }
-
-    engine::World world;
-    engine::MaterialPtr road0 = engine::Material::Create("Lit", Color::Gray());
-    engine::MaterialPtr road3 = engine::Material::Create("Lit", Color::Black());
-    SceneObject* map;
-    SceneObject* trigger;
-    SceneObject* player;
-    engine::TemplatePtr road = Prefab("Road", "DisSpawnable", [](SceneObject& root) {
-        root.CreateChild("Surface").AddComponent<engine::MeshRenderer>();
-    });
-    engine::TemplatePtr snow = Prefab("Snow", "DisSpawnable", [](SceneObject& root) {
-        root.AddComponent<engine::ParticleSystem>();
-    });
-    engine::TemplatePtr ship = Prefab("Ship", "Untagged");
-    engine::TemplatePtr firework = Prefab("Firework", "Untagged");
-    engine::TemplatePtr swooper = Prefab("Swooper", "DisSpawnable");
-    engine::TemplatePtr portal = Prefab("Portal", "DispawnPortal", PortalLook);
-};
+using namespace track_scenery_fixture;
 
 // --- spawn points laid out on the first frame or by the trigger ---------------
 
@@ -358,153 +239,6 @@ TEST(TrackScenery, TheSwooperFlashesInFromHighAndFarAndStays) {
     EXPECT_TRUE(Near(swooper->transform().position(), {2.f, 0.f, 90.f}));
     // Not given back by the spawn point: the despawner does that.
     EXPECT_EQ(s.pool().LiveCount(s.swooper), 1);
-}
-
-// --- portals and the despawner -----------------------------------------------
-
-struct DespawnScene : SceneryScene {
-    DespawnScene() {
-        despawner = &world.CreateObject("UnPool");
-        despawner->transform().SetPosition(kFarAway + Vec3(0.f, 50.f, 0.f));
-        despawner->AddComponent<engine::Rigidbody>();
-        despawner->AddComponent<engine::BoxCollider>().SetSize({4.f, 4.f, 4.f});
-        despawner->AddComponent<DisSpawnObject>();
-    }
-    SceneObject* despawner;
-};
-
-TEST(TrackDespawner, ReturnsOnlyWhatIsTaggedForItOneSecondLater) {
-    struct Case {
-        const char* tag;
-        bool returned;
-    };
-    for (const Case& c :
-         {Case{"DisSpawnable", true}, Case{"DispawnPortal", true}, Case{"Red", false},
-          Case{"Coin", false}, Case{"disSpawnable", false}, Case{"Untagged", false}}) {
-        SCOPED_TRACE(c.tag);
-        DespawnScene s;
-        engine::TemplatePtr t = Prefab("Thing", c.tag, PortalLook);
-        SceneObject& thing = s.pool().Take(t, {0.f, 0.f, 10.f}, kNoRotation);
-        s.Visit(thing, s.despawner);
-        EXPECT_EQ(s.pool().LiveCount(t), 1);
-        s.Advance(0.9f);
-        EXPECT_EQ(s.pool().LiveCount(t), 1);
-        s.Advance(0.1f);
-        EXPECT_EQ(s.pool().LiveCount(t), c.returned ? 0 : 1);
-        EXPECT_FALSE(thing.IsDestroyed());
-        // Only a portal is cleared; everything else keeps its look.
-        const bool portal = std::string(c.tag) == "DispawnPortal";
-        for (float a : Alphas(thing)) EXPECT_EQ(a, portal ? 0.f : 1.f);
-    }
-}
-
-TEST(TrackDespawner, APortalTurnsClearAtOnce) {
-    DespawnScene s;
-    SceneObject& thing = s.pool().Take(s.portal, {0.f, 0.f, 10.f}, kNoRotation);
-    s.despawner->transform().SetPosition(thing.transform().position());
-    s.world.Step();
-    for (float a : Alphas(thing)) EXPECT_EQ(a, 0.f);
-    EXPECT_TRUE(thing.activeSelf());
-}
-
-TEST(TrackDespawner, ATaggedPartOfAPooledCopyReturnsTheCopyAndANonPooledObjectIsLeftAlone) {
-    DespawnScene s;
-    engine::LogCapture log;
-    engine::TemplatePtr group = Prefab("Group", "Untagged", [](SceneObject& root) {
-        SceneObject& part = root.CreateChild("Volume");
-        part.tag = "DisSpawnable";
-        part.AddComponent<engine::BoxCollider>();
-    });
-    SceneObject& copy = s.pool().Take(group, {0.f, 0.f, 10.f}, kNoRotation);
-    SceneObject& stray = s.world.CreateObject("Stray");
-    stray.tag = "DisSpawnable";
-    stray.transform().SetPosition({0.f, 0.f, 30.f});
-    stray.AddComponent<engine::SphereCollider>();
-
-    s.Visit(copy, s.despawner);
-    s.Visit(stray, s.despawner);
-    s.Advance(1.5f);
-    EXPECT_EQ(s.pool().LiveCount(group), 0);
-    EXPECT_FALSE(copy.activeSelf());
-    EXPECT_FALSE(stray.IsDestroyed());
-    EXPECT_TRUE(stray.activeSelf());
-    EXPECT_TRUE(log.Contains("'Stray' is tagged DisSpawnable but did not come from the pool",
-                             engine::LogLevel::Warning));
-}
-
-TEST(TrackDespawner, APortalFadesInFromClearOnEveryUse) {
-    DespawnScene s;
-    auto& point = s.Point({0.f, 0.f, 40.f}).AddComponent<SpawnTrail>();
-    point.portalPrefab = s.portal;
-    for (int use = 1; use <= 2; ++use) {
-        SCOPED_TRACE(::testing::Message() << "use " << use);
-        s.trigger->transform().SetPosition(point.transform().position());
-        s.world.Step();
-        s.trigger->transform().SetPosition(kFarAway);
-        SceneObject* portal = s.Root("Portal");
-        ASSERT_NE(portal, nullptr);
-        EXPECT_TRUE(Near(portal->transform().position(), {0.f, 10.f, 140.f}));
-        for (float a : Alphas(*portal)) EXPECT_LT(a, 0.1f);
-        s.Advance(0.4f);
-        for (float a : Alphas(*portal)) {
-            EXPECT_GT(a, 0.1f);
-            EXPECT_LT(a, 0.8f);
-        }
-        s.Advance(1.2f);
-        for (float a : Alphas(*portal)) EXPECT_NEAR(a, 0.8f, 1e-5f);
-
-        s.Visit(*portal, s.despawner);
-        for (float a : Alphas(*portal)) EXPECT_EQ(a, 0.f);
-        s.Advance(1.1f);
-        EXPECT_EQ(s.pool().LiveCount(s.portal), 0);
-        EXPECT_EQ(s.pool().IdleCount(s.portal), 1);
-    }
-}
-
-// --- rotators -------------------------------------------------------------------
-
-// The turn about z, in degrees from 0 to 360.
-float ZTurn(const SceneObject& o) {
-    const Vec3 x = engine::Rotate(o.transform().localRotation(), {1.f, 0.f, 0.f});
-    float deg = std::atan2(x.y, x.x) * 180.f / 3.14159265f;
-    return deg < 0.f ? deg + 360.f : deg;
-}
-
-float AngleGap(float a, float b) {
-    const float d = std::fmod(std::abs(a - b), 360.f);
-    return std::min(d, 360.f - d);
-}
-
-TEST(TrackRotators, ACoinKeepsTurningHalfATurnEverySpeedSeconds) {
-    engine::World world(SceneryScene::Frames());
-    SceneObject& coin = world.CreateObject("Coin");
-    coin.AddComponent<RotateCoin>().speed = 0.4f;
-    world.Step();
-    const double start = world.time().time;
-    // 450 deg/s; an incremental loop goes on turning the same way.
-    for (float t : {0.1f, 0.2f, 0.4f, 0.5f, 0.7f, 1.f, 1.3f, 2.1f}) {
-        SCOPED_TRACE(::testing::Message() << "t " << t);
-        while (world.time().time - start < t - 1e-4) world.Step();
-        EXPECT_LT(AngleGap(ZTurn(coin), std::fmod(450.f * t, 360.f)), 10.f);
-    }
-}
-
-TEST(TrackRotators, APortalSwingsToNinetyAndBackEveryOneAndAHalfSeconds) {
-    engine::World world(SceneryScene::Frames());
-    SceneObject& portal = world.CreateObject("Portal");
-    portal.AddComponent<RotatePortal>();
-    world.Step();
-    const double start = world.time().time;
-    struct Point {
-        float t;
-        float degrees;
-    };
-    for (const Point& p : {Point{0.75f, 45.f}, Point{1.5f, 90.f}, Point{1.875f, 67.5f},
-                           Point{2.625f, 22.5f}, Point{3.f, 0.f}, Point{3.375f, 22.5f}}) {
-        SCOPED_TRACE(::testing::Message() << "t " << p.t);
-        while (world.time().time - start < p.t - 1e-4) world.Step();
-        EXPECT_LT(AngleGap(ZTurn(portal), p.degrees), 3.f);
-    }
 }
 
 }  // namespace

@@ -196,7 +196,14 @@ float SongRender::Progress(const std::string& key) {
 }
 
 engine::AudioClipPtr SongRender::Get(const std::string& key, std::shared_ptr<const Score> score) {
-    if (!score && !Ready(key)) return nullptr;
+    if (!score) {
+        // Without a score only a finished clip can be handed out; read it
+        // without a maker, so a song another thread dropped since the check
+        // comes back empty instead of being rendered from no score.
+        if (!Ready(key)) return nullptr;
+        Use(key);
+        return engine::ClipPrerender::Peek(ClipKey(key));
+    }
     Use(key);
     return engine::ClipPrerender::Get(ClipKey(key), Maker(key, std::move(score)));
 }

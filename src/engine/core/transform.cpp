@@ -39,13 +39,14 @@ void Transform::MarkDirty() {
     // Every descendant's world matrix depends on ours.
     dirty_ = true;
     ++version_;
-    if (watched_) owner_->world().NoteLayoutChange();
+    if (watched_) owner_->world().NotePlacementChange();
     for (size_t i = 0, n = owner_->childCount(); i < n; ++i)
         owner_->child(i).transform().MarkDirty();
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
+    if (watched_) owner_->world().NoteWatchedMove(*owner_);
     MarkDirty();
 }
 

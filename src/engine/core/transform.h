@@ -81,10 +81,14 @@ class Transform {
     uint32_t version() const { return version_; }
 
     // A watched transform's changes (its own or an ancestor's) count in its
-    // world's layoutVersion(); layout walks watch what they lay out, so they can
+    // world's placementVersion(), and changes next to it in the hierarchy in
+    // its layoutVersion(); layout walks watch what they lay out, so they can
     // tell when a walk would change nothing.
     bool watched() const { return watched_; }
     void SetWatched(bool watched) { watched_ = watched; }
+    // Set while the object waits in its world's watchedMoves() list.
+    bool moveNoted() const { return moveNoted_; }
+    void SetMoveNoted(bool noted) { moveNoted_ = noted; }
 
   private:
     friend class SceneObject;
@@ -97,6 +101,7 @@ class Transform {
     mutable Mat4 world_{1.f};
     mutable bool dirty_ = true;
     bool watched_ = false;
+    bool moveNoted_ = false;
     uint32_t version_ = 0;
 };
 

@@ -1,8 +1,9 @@
-// Local values are the truth; the world matrix is cached per transform and
-// rebuilt from the parent's on the first read after a change. A change marks
-// the transform and every descendant dirty and bumps their versions (caches of
-// the physics and render services compare them). World setters go through the
-// parent's inverse, so they hold under rotated and scaled parents.
+// Local values are the truth; the world matrix, rotation and lossy scale are
+// cached per transform and each rebuilt from the parent's on its first read
+// after a change. A change marks the transform and every descendant dirty and
+// bumps their versions (caches of the physics and render services compare
+// them). World setters go through the parent's inverse, so they hold under
+// rotated and scaled parents.
 #include "engine/core/transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -38,6 +39,8 @@ Transform* Transform::Find(std::string_view path) const {
 void Transform::MarkDirty() {
     // Every descendant's world matrix depends on ours.
     dirty_ = true;
+    rotationDirty_ = true;
+    scaleDirty_ = true;
     ++version_;
     if (watched_) owner_->world().NotePlacementChange();
     for (size_t i = 0, n = owner_->childCount(); i < n; ++i)
@@ -87,8 +90,12 @@ void Transform::SetPosition(Vec3 p) {
 }
 
 Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    if (rotationDirty_) {
+        const Transform* p = parent();
+        worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quat q) {
@@ -97,8 +104,12 @@ void Transform::SetRotation(Quat q) {
 }
 
 Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
+    if (scaleDirty_) {
+        const Transform* p = parent();
+        worldScale_ = p ? p->lossyScale() * localScale_ : localScale_;
+        scaleDirty_ = false;
+    }
+    return worldScale_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {

@@ -99,7 +99,13 @@ class Transform {
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
     mutable Mat4 world_{1.f};
+    // World rotation and lossy scale, cached beside the matrix and made dirty
+    // with it; each is worked out on its first read, as the chain gives it.
+    mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable Vec3 worldScale_{1.f};
     mutable bool dirty_ = true;
+    mutable bool rotationDirty_ = true;
+    mutable bool scaleDirty_ = true;
     bool watched_ = false;
     bool moveNoted_ = false;
     uint32_t version_ = 0;

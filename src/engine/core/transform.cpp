@@ -36,12 +36,14 @@ Transform* Transform::Find(std::string_view path) const {
     return o ? &o->transform() : nullptr;
 }
 
-void Transform::MarkDirty() {
-    // Every descendant's world matrix depends on ours.
+void Transform::MarkDirty(bool originMoved) {
+    // Every descendant's world matrix depends on ours, and a turn of ours
+    // moves their origins.
     dirty_ = true;
     rotationDirty_ = true;
     scaleDirty_ = true;
     ++version_;
+    if (originMoved) ++originVersion_;
     if (watched_) owner_->world().NotePlacementChange();
     for (size_t i = 0, n = owner_->childCount(); i < n; ++i)
         owner_->child(i).transform().MarkDirty();
@@ -55,7 +57,7 @@ void Transform::SetLocalPosition(Vec3 p) {
 
 void Transform::SetLocalRotation(Quat q) {
     localRotation_ = glm::normalize(q);
-    MarkDirty();
+    MarkDirty(false);
 }
 
 void Transform::SetLocalScale(Vec3 s) {

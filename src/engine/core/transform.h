@@ -79,6 +79,11 @@ class Transform {
     // Bumped on every change of this transform or of an ancestor; lets caches
     // (physics broadphase, renderers) skip objects that did not move.
     uint32_t version() const { return version_; }
+    // Bumped on every change that version() counts except a turn of this
+    // transform's own local rotation: what the world position and lossy scale
+    // depend on. A shape that a turn about its own origin leaves as it is (a
+    // sphere centred on the object) needs placing again only when this moves.
+    uint32_t originVersion() const { return originVersion_; }
 
     // A watched transform's changes (its own or an ancestor's) count in its
     // world's placementVersion(), and changes next to it in the hierarchy in
@@ -92,7 +97,8 @@ class Transform {
 
   private:
     friend class SceneObject;
-    void MarkDirty();
+    // `originMoved` false: only this transform's own local rotation changed.
+    void MarkDirty(bool originMoved = true);
 
     SceneObject* owner_;
     Vec3 localPosition_{0.f};
@@ -109,6 +115,7 @@ class Transform {
     bool watched_ = false;
     bool moveNoted_ = false;
     uint32_t version_ = 0;
+    uint32_t originVersion_ = 0;
 };
 
 }  // namespace engine

@@ -1,8 +1,9 @@
-// Local values are the truth; the world matrix is cached per transform and
-// rebuilt from the parent's on the first read after a change. A change marks
-// the transform and every descendant dirty and bumps their versions (caches of
-// the physics and render services compare them). World setters go through the
-// parent's inverse, so they hold under rotated and scaled parents.
+// Local values are the truth; the world matrix, rotation and lossy scale are
+// cached per transform and each rebuilt from the parent's on its first read
+// after a change. A change marks the transform and every descendant dirty and
+// bumps their versions (caches of the physics and render services compare
+// them). World setters go through the parent's inverse, so they hold under
+// rotated and scaled parents.
 #include "engine/core/transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -35,23 +36,28 @@ Transform* Transform::Find(std::string_view path) const {
     return o ? &o->transform() : nullptr;
 }
 
-void Transform::MarkDirty() {
-    // Every descendant's world matrix depends on ours.
+void Transform::MarkDirty(bool originMoved) {
+    // Every descendant's world matrix depends on ours, and a turn of ours
+    // moves their origins.
     dirty_ = true;
+    rotationDirty_ = true;
+    scaleDirty_ = true;
     ++version_;
-    if (watched_) owner_->world().NoteLayoutChange();
+    if (originMoved) ++originVersion_;
+    if (watched_) owner_->world().NotePlacementChange();
     for (size_t i = 0, n = owner_->childCount(); i < n; ++i)
         owner_->child(i).transform().MarkDirty();
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
+    if (watched_) owner_->world().NoteWatchedMove(*owner_);
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quat q) {
     localRotation_ = glm::normalize(q);
-    MarkDirty();
+    MarkDirty(false);
 }
 
 void Transform::SetLocalScale(Vec3 s) {
@@ -86,8 +92,12 @@ void Transform::SetPosition(Vec3 p) {
 }
 
 Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    if (rotationDirty_) {
+        const Transform* p = parent();
+        worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quat q) {
@@ -96,8 +106,12 @@ void Transform::SetRotation(Quat q) {
 }
 
 Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
+    if (scaleDirty_) {
+        const Transform* p = parent();
+        worldScale_ = p ? p->lossyScale() * localScale_ : localScale_;
+        scaleDirty_ = false;
+    }
+    return worldScale_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {

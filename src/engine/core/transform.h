@@ -79,25 +79,43 @@ class Transform {
     // Bumped on every change of this transform or of an ancestor; lets caches
     // (physics broadphase, renderers) skip objects that did not move.
     uint32_t version() const { return version_; }
+    // Bumped on every change that version() counts except a turn of this
+    // transform's own local rotation: what the world position and lossy scale
+    // depend on. A shape that a turn about its own origin leaves as it is (a
+    // sphere centred on the object) needs placing again only when this moves.
+    uint32_t originVersion() const { return originVersion_; }
 
     // A watched transform's changes (its own or an ancestor's) count in its
-    // world's layoutVersion(); layout walks watch what they lay out, so they can
+    // world's placementVersion(), and changes next to it in the hierarchy in
+    // its layoutVersion(); layout walks watch what they lay out, so they can
     // tell when a walk would change nothing.
     bool watched() const { return watched_; }
     void SetWatched(bool watched) { watched_ = watched; }
+    // Set while the object waits in its world's watchedMoves() list.
+    bool moveNoted() const { return moveNoted_; }
+    void SetMoveNoted(bool noted) { moveNoted_ = noted; }
 
   private:
     friend class SceneObject;
-    void MarkDirty();
+    // `originMoved` false: only this transform's own local rotation changed.
+    void MarkDirty(bool originMoved = true);
 
     SceneObject* owner_;
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
     mutable Mat4 world_{1.f};
+    // World rotation and lossy scale, cached beside the matrix and made dirty
+    // with it; each is worked out on its first read, as the chain gives it.
+    mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable Vec3 worldScale_{1.f};
     mutable bool dirty_ = true;
+    mutable bool rotationDirty_ = true;
+    mutable bool scaleDirty_ = true;
     bool watched_ = false;
+    bool moveNoted_ = false;
     uint32_t version_ = 0;
+    uint32_t originVersion_ = 0;
 };
 
 }  // namespace engine

@@ -49,6 +49,7 @@ World::World(WorldOptions options) : options_(std::move(options)), random_(optio
     // to the heap (the sequence scheduler makes its own room).
     for (auto& list : updateLists_) list.reserve(1024);
     walkScratch_.reserve(1024);
+    watchedMoves_.reserve(64);
     persistentScene_ = std::make_unique<Scene>(*this, "KeptAcrossScenes", -1);
     activeScene_ = std::make_unique<Scene>(*this, "Untitled", -1);
     {
@@ -56,6 +57,12 @@ World::World(WorldOptions options) : options_(std::move(options)), random_(optio
         g_live.push_back(this);
     }
     g_current = this;
+}
+
+void World::NoteWatchedMove(SceneObject& object) {
+    if (object.transform().moveNoted()) return;
+    object.transform().SetMoveNoted(true);
+    watchedMoves_.emplace_back(object);
 }
 
 World::~World() {

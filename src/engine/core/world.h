@@ -195,12 +195,25 @@ class World {
     }
 
     // Layout caches (the UI's) compare this to tell whether a layout walk could
-    // change anything: it counts changes of watched transforms (see
-    // Transform::SetWatched), changes next to them in the hierarchy (activation,
-    // parenting, components, destruction, enabling), and whatever else calls
-    // NoteLayoutChange.
+    // change anything: it counts changes next to watched transforms (see
+    // Transform::SetWatched) in the hierarchy (activation, parenting,
+    // components, destruction, enabling), and whatever else calls
+    // NoteLayoutChange (the rect and canvas settings a layout reads).
     uint64_t layoutVersion() const { return layoutVersion_; }
     void NoteLayoutChange() { ++layoutVersion_; }
+    // Moves of watched transforms (their own position, rotation or scale, or an
+    // ancestor's): where the laid-out boxes land on the screen changes, but no
+    // layout does, since a layout reads sizes and anchors and takes a moved
+    // Transform where it stands.
+    uint64_t placementVersion() const { return placementVersion_; }
+    void NotePlacementChange() { ++placementVersion_; }
+    // The watched objects whose own local position was set since the UI last
+    // took the moves in (each listed once: Transform::moveNoted). A layout
+    // takes a moved Transform as the new anchored position against the
+    // parent rect of that moment, so the EventSystem takes these in at the
+    // start of the next frame even when it lays nothing out.
+    void NoteWatchedMove(SceneObject& object);
+    std::vector<Ref<SceneObject>>& watchedMoves() { return watchedMoves_; }
 
   private:
     friend class WorldInternal;
@@ -316,6 +329,8 @@ class World {
     std::vector<Ref<Object>> deferredImmediate_;
 
     uint64_t layoutVersion_ = 0;
+    uint64_t placementVersion_ = 0;
+    std::vector<Ref<SceneObject>> watchedMoves_;
     float physicsAccumulator_ = 0.f;
     bool quit_ = false;
     bool tearingDown_ = false;

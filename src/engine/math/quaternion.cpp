@@ -54,8 +54,11 @@ Quat AngleAxis(float degrees, Vec3 axis) {
 }
 
 Quat Euler(Vec3 degrees) {
-    return AngleAxis(degrees.y, kVec3Up) * AngleAxis(degrees.x, kVec3Right) *
-           AngleAxis(degrees.z, kVec3Forward);
+    // The axes are unit length exactly, so AngleAxis's normalising would
+    // change nothing: each turn goes straight to glm.
+    return glm::angleAxis(degrees.y * kDeg2Rad, kVec3Up) *
+           glm::angleAxis(degrees.x * kDeg2Rad, kVec3Right) *
+           glm::angleAxis(degrees.z * kDeg2Rad, kVec3Forward);
 }
 
 Vec3 ToEuler(Quat rotation) {

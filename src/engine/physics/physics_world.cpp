@@ -12,7 +12,9 @@
 //   2. for each entry whose collider is new, was swept last step, had its shape or
 //      body changed, or whose transform's version moved on: place its shape, work
 //      out this step's motion (see the sweep rules in the header), write its swept
-//      interval along the sort axis. Every other entry stays as it is;
+//      interval along the sort axis. Every other entry stays as it is, and so
+//      does a centred sphere whose object only turned about its own origin (its
+//      originVersion did not move: a spinning coin);
 //   3. sort, sweep, and test each overlapping pair that passes the rules (a body on
 //      one side, not one body or object, layers that meet) with ShapesTouch;
 //   4. sort the touching pairs by serials, merge against `previous_` to find those
@@ -169,7 +171,10 @@ void PhysicsWorld::PrepareForStep(uint32_t slot) {
     const bool moved = (pending & kPendingNew) || t.version() != p.version;
     if (moved || (pending & kPendingShape)) {
         p.version = t.version();
-        q.shape = Collider::Place(c.localShape(), t);
+        p.originVersion = t.originVersion();
+        const LocalShape local = c.localShape();
+        p.turnFree = local.kind == ShapeKind::Sphere && local.center == Vec3(0.f);
+        q.shape = Collider::Place(local, t);
     }
     Vec3 motion{0.f};
     if (!(pending & (kPendingNew | kPendingNoSweep))) {
@@ -263,7 +268,10 @@ void PhysicsWorld::PhysicsStep(float /*dt*/) {
         if (i + 8 < count) __builtin_prefetch(&proxies_[entries[i + 8].proxy].object->transform());
         auto& e = entries[i];
         const Proxy& p = proxies_[e.proxy];
-        if (!rewrite && p.pending == 0u && p.object->transform().version() == p.version) continue;
+        const Transform& t = p.object->transform();
+        if (!rewrite && p.pending == 0u &&
+            (t.version() == p.version || (p.turnFree && t.originVersion() == p.originVersion)))
+            continue;
         PrepareForStep(e.proxy);
         const ProxyState& q = states_[e.proxy];
         e.min = q.swept.min[axis_];

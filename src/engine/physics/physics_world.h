@@ -115,7 +115,10 @@ class PhysicsWorld final : public WorldService {
         Collider* collider = nullptr;  // nullptr: a free slot
         const SceneObject* object = nullptr;
         uint32_t version = 0;
+        uint32_t originVersion = 0;
         uint8_t pending = 0;  // kPending... bits: work the next step must do
+        // A sphere centred on its object: its own turns leave it as placed.
+        bool turnFree = false;
         bool inBroadphase = false;
         bool badLayerReported = false;
     };

@@ -135,14 +135,20 @@ void EventSystem::PointerMove(int pointerId, Vec2 screen) {
         // A finger held on a button all run long (the first-tap button under
         // the steering finger) moves every frame, so the answer comes from the
         // items already laid out where they still hold: the frame's own layout
-        // when it just ran, else the last one while no layout is due (with
-        // the tap flags that no layout tracks read live).
+        // when it just ran, else the last one while nothing has moved (with
+        // the tap flags that no layout tracks read live). A button hidden
+        // since its press (that first-tap button, once the run is on) has no
+        // item a fresh layout could give, so it needs none while no layout
+        // is due either.
         Hit hit;
         bool exact = true;
-        if (itemsCurrent_ && laidOutAt_ == world().layoutVersion())
+        if (itemsCurrent_ && laidOutAt_ == world().layoutVersion() &&
+            placedAt_ == world().placementVersion())
             hit = TopItemAt(screen);
-        else if (!LayoutDue())
+        else if (!ItemsStale())
             hit = LiveTopItemAt(screen, exact);
+        else if (!LayoutDue() && !pressed->gameObject().activeInHierarchy())
+            hit = {};
         else
             exact = false;
         if (!exact) hit = HitAt(screen);
@@ -312,6 +318,14 @@ void EventSystem::BeginFrame() {
     if (LayoutDue()) {
         LayoutNow();
         itemsCurrent_ = true;
+    } else if (placedAt_ != world().placementVersion()) {
+        // Only watched Transforms moved, so a layout would write no Transform
+        // but a root canvas's own pose, which is put back here; and it would
+        // take the moved places in as anchored positions, which is done here
+        // for the objects moved. The items wait for the next hit test that
+        // needs them.
+        RefreshCanvases();
+        TakeWatchedMoves(true);
     }
     if (readInputTouches) ReadInput();
     itemsCurrent_ = false;

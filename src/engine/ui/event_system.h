@@ -42,8 +42,12 @@
 // changed screen size), then routes Input's touches. The layout is skipped when
 // it could change nothing: no canvas came or went or changed its screen or
 // scaling, and the world's layoutVersion() has not moved since the last one
-// (every object a layout visits is watched, so moves, rect edits, activation
-// and new components near them all count).
+// (every object a layout visits is watched, so rect edits, activation and new
+// components near them all count). Moves of watched Transforms alone (a score
+// that pops, a text that rises) change where boxes land but no layout: the
+// objects moved take their new places in as anchored positions, as the walk
+// would have them do (World::watchedMoves), and the hit-test items are left
+// stale until the next hit test that needs them collects them afresh.
 #pragma once
 
 #include <cstdint>
@@ -167,7 +171,17 @@ class EventSystem final : public WorldService {
     Hit LiveTopItemAt(Vec2 screen, bool& exact) const;
     // Collects (and so lays out) every canvas, and notes what the layout saw.
     void Collect();
+    // A layout could change a Transform (see the frame note above).
     bool LayoutDue();
+    // LayoutDue, or watched Transforms moved since the items were collected.
+    bool ItemsStale();
+    // Puts each root canvas's pose back where its screen wants it.
+    void RefreshCanvases();
+    // Empties the world's watchedMoves(); with `adopt`, each moved object a
+    // layout would reach first takes its new place in (as a layout would).
+    void TakeWatchedMoves(bool adopt);
+    // Whether a layout walk reaches `object` (active, under a canvas walked).
+    bool ReachedByLayout(const SceneObject& object) const;
     PointerState* Find(int pointerId);
     void Remove(int pointerId);
     void ReadInput();
@@ -183,6 +197,7 @@ class EventSystem final : public WorldService {
     Ref<SceneObject> selected_;
     std::vector<CanvasLook> looks_;
     uint64_t laidOutAt_ = 0;
+    uint64_t placedAt_ = 0;
     bool canvasesChanged_ = true;
     // items_ were collected in this BeginFrame and nothing that could change
     // them has run since (only pointer moves over a pressed button have).

@@ -6,10 +6,13 @@
 // an item counts only inside its own rect and its clip. A layout is due only
 // when a canvas came or went (or was destroyed without unregistering), when
 // a canvas's screen or scaling changed (its CanvasLook), or when the world's
-// layoutVersion() moved since the last one. Between layouts LiveTopItemAt
-// reuses the items and reads the tap flags no layout tracks (raycastTarget,
-// blocksRaycasts) live, giving up (exact false) where a group above the root
-// canvas would make its answer differ from a fresh walk's.
+// layoutVersion() moved since the last one. The items are stale as well when
+// its placementVersion() moved (a watched Transform moved, so boxes moved on
+// the screen); they are collected again when a hit test needs them. Between
+// layouts LiveTopItemAt reuses the items and reads the tap flags no layout
+// tracks (raycastTarget, blocksRaycasts) live, giving up (exact false) where
+// a group above the root canvas would make its answer differ from a fresh
+// walk's.
 #include "engine/ui/event_system.h"
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
@@ -96,6 +100,8 @@ void EventSystem::Collect() {
     CollectUi(world(), items_);
     // Read after the walk: its own Transform writes are part of what it settled.
     laidOutAt_ = world().layoutVersion();
+    placedAt_ = world().placementVersion();
+    TakeWatchedMoves(false);
     canvasesChanged_ = false;
     looks_.clear();
     for (const Canvas* c : sorted_) looks_.push_back(CanvasLook::Of(*c));
@@ -112,6 +118,37 @@ bool EventSystem::LayoutDue() {
         if (CanvasLook::Of(*c) != look) return true;
     }
     return false;
+}
+
+bool EventSystem::ItemsStale() {
+    return LayoutDue() || placedAt_ != world().placementVersion();
+}
+
+void EventSystem::RefreshCanvases() {
+    for (Canvas* c : sorted_) c->Refresh();
+}
+
+bool EventSystem::ReachedByLayout(const SceneObject& object) const {
+    if (!object.activeInHierarchy()) return false;
+    // A canvas's walk stops at any other canvas, which is walked in its own
+    // turn when it is enabled: the nearest one decides.
+    for (const SceneObject* o = &object; o; o = o->parent())
+        if (const Canvas* c = o->GetComponent<Canvas>())
+            return std::find(sorted_.begin(), sorted_.end(), c) != sorted_.end();
+    return false;
+}
+
+void EventSystem::TakeWatchedMoves(bool adopt) {
+    std::vector<Ref<SceneObject>>& moves = world().watchedMoves();
+    for (const Ref<SceneObject>& ref : moves) {
+        SceneObject* o = ref.Get();
+        if (!o) continue;
+        o->transform().SetMoveNoted(false);
+        if (!adopt || !ReachedByLayout(*o)) continue;
+        // Brings it and its ancestors up to date, as the walk would.
+        if (const RectTransform* rt = o->GetComponent<RectTransform>()) rt->size();
+    }
+    moves.clear();
 }
 
 EventSystem::Hit EventSystem::HitAt(Vec2 screen) {

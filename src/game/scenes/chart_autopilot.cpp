@@ -2,6 +2,8 @@
 // chart alone (no look at the live scene): the next spawn not yet passed, the
 // colour the ball has there (the last plane before it), the lane wanted and
 // the stretches to keep clear of, then the nearest clear x to the wanted one.
+// The spawns and planes are sorted by z once, so the next spawn and the plane
+// before it are binary searches; ties go to the earlier entry of the chart.
 // The held finger moves by the screen distance that steers the ball to that
 // x (a hair's wiggle when it is there, since a finger at rest does not
 // steer), so the ball goes through exactly what a real drag would give.
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "engine/core/world.h"
@@ -25,19 +28,35 @@ constexpr float kPassedBy = 1.2f;
 
 }  // namespace
 
-float ChartAutopilot::TargetX(float ballZ, float ballX) const {
-    const ChartSpawn* next = nullptr;
-    for (const ChartSpawn& s : chart_.spawns)
-        if (s.z + kPassedBy > ballZ && (!next || s.z < next->z)) next = &s;
-    if (!next) return 0.f;
+ChartAutopilot::ChartAutopilot(const Chart& chart) : chart_(chart) {
+    // A z that is not a number never compares true: such entries are never
+    // the next spawn nor the plane before it, so they are left out.
+    for (const ChartSpawn& s : chart.spawns)
+        if (!std::isnan(s.z)) spawnsByZ_.push_back(&s);
+    std::stable_sort(spawnsByZ_.begin(), spawnsByZ_.end(),
+                     [](const ChartSpawn* a, const ChartSpawn* b) { return a->z < b->z; });
+    for (const ChartPlane& p : chart.planes)
+        if (!std::isnan(p.z)) planesByZ_.push_back({p.z, p.colour});
+    std::stable_sort(planesByZ_.begin(), planesByZ_.end(),
+                     [](const PlaneAt& a, const PlaneAt& b) { return a.z < b.z; });
+    auto sameZ = [](const PlaneAt& a, const PlaneAt& b) { return a.z == b.z; };
+    planesByZ_.erase(std::unique(planesByZ_.begin(), planesByZ_.end(), sameZ), planesByZ_.end());
+}
 
+float ChartAutopilot::TargetX(float ballZ, float ballX) const {
+    // The nearest spawn not yet passed: passing is monotonic in z.
+    const auto ahead =
+        std::partition_point(spawnsByZ_.begin(), spawnsByZ_.end(),
+                             [ballZ](const ChartSpawn* s) { return !(s->z + kPassedBy > ballZ); });
+    if (ahead == spawnsByZ_.end()) return 0.f;
+    const ChartSpawn* next = *ahead;
+
+    // The colour of the last plane before it; planes at -1 or behind count
+    // for nothing, and the ball keeps its starting colour.
     ChartColour own = chart_.startColour;
-    float latest = -1.f;
-    for (const ChartPlane& p : chart_.planes)
-        if (p.z < next->z && p.z > latest) {
-            latest = p.z;
-            own = p.colour;
-        }
+    const auto after = std::partition_point(planesByZ_.begin(), planesByZ_.end(),
+                                            [next](const PlaneAt& p) { return p.z < next->z; });
+    if (after != planesByZ_.begin() && std::prev(after)->z > -1.f) own = std::prev(after)->colour;
 
     std::pair<float, float> forbidden[3];
     int forbiddenCount = 0;

@@ -10,6 +10,8 @@
 // code a real finger does.
 #pragma once
 
+#include <vector>
+
 #include "engine/math/vec.h"
 #include "game/scenes/chart.h"
 
@@ -24,7 +26,9 @@ class ChartAutopilot {
     // Where on the screen the finger goes down.
     static constexpr engine::Vec2 kFingerStart{540.f, 400.f};
 
-    explicit ChartAutopilot(const Chart& chart) : chart_(chart) {}
+    // Reads the chart's spawns and planes once; the chart must not change
+    // while the autopilot drives.
+    explicit ChartAutopilot(const Chart& chart);
 
     // The lane to take for the content after `ballZ` (0 when none is left).
     float TargetX(float ballZ, float ballX) const;
@@ -35,7 +39,17 @@ class ChartAutopilot {
     bool fingerDown() const { return down_; }
 
   private:
+    // One colour plane where the ball's colour becomes `colour`.
+    struct PlaneAt {
+        float z = 0.f;
+        ChartColour colour = ChartColour::Red;
+    };
+
     const Chart& chart_;
+    // The chart's spawns by z (ties in chart order), and its planes by z with
+    // only the first of each z kept: the lookups of every frame are searches.
+    std::vector<const ChartSpawn*> spawnsByZ_;
+    std::vector<PlaneAt> planesByZ_;
     engine::Vec2 finger_ = kFingerStart;
     bool down_ = false;
     bool wiggle_ = false;

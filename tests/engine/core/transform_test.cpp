@@ -1,5 +1,5 @@
 // Transform: world values composed through the parent chain, re-parenting with
-// and without keeping the world pose, the cached matrices following a change
+// and without keeping the world pose, the cached world values following a change
 // anywhere above them, and the helpers that move and turn an object.
 #include <gtest/gtest.h>
 
@@ -121,6 +121,18 @@ TEST_F(Transforms, AChangeAboveReachesEveryCachedDescendant) {
     EXPECT_TRUE(Vec3Near(c.position(), {0, 5, -1}));
     EXPECT_TRUE(Vec3Near(Vec3(c.localToWorldMatrix()[3]), {0, 5, -1}));
     EXPECT_NE(sibling.transform().version(), siblingVersion);
+
+    // The world rotation and lossy scale are cached too: read them, change
+    // something above, and they follow; so they do across a re-parent.
+    const Quat turned = c.rotation();
+    const Vec3 scaled = c.lossyScale();
+    p.SetLocalRotation(p.localRotation() * AngleAxis(90.f, kVec3Forward));
+    EXPECT_TRUE(SameRotation(c.rotation(), turned * AngleAxis(90.f, kVec3Forward)));
+    g.SetLocalScale(g.localScale() * 2.f);
+    EXPECT_TRUE(Vec3Near(c.lossyScale(), scaled * 2.f));
+    c.SetParent(&sibling.transform(), false);
+    EXPECT_TRUE(SameRotation(c.rotation(), g.rotation() * c.localRotation()));
+    EXPECT_TRUE(Vec3Near(c.lossyScale(), g.lossyScale() * c.localScale()));
 }
 
 struct Motion {

@@ -2,6 +2,8 @@
 // every 0.02 s).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "contact_test_kit.h"
 
 namespace engine {
@@ -260,6 +262,73 @@ TEST(PhysicsContactHooks, SeeTheWorldAsEarlierHooksLeftIt) {
         }
         EXPECT_EQ(bool(t1Ref), c.act != Act::DestroyOther);
         EXPECT_EQ(bool(t2Ref), c.act != Act::DestroyLaterAndDisableAnother);
+    }
+}
+
+// Turns its object a quarter turn about y every physics step (a spinning coin).
+class Spinner : public Behaviour {
+  protected:
+    void OnPhysicsStep() override { transform().Rotate({0.f, 90.f, 0.f}); }
+};
+
+// A collider that only turns about its object's origin: a sphere centred there
+// stays where it was placed, and is still met when a body comes to it; one off
+// the centre, and a box, swing with the turns and meet what they swing onto.
+TEST(PhysicsSpinningColliders, ShapesFollowTheTurnsThatMoveThem) {
+    struct Case {
+        const char* what;
+        std::function<SceneObject&(ContactScene&)> make;
+        Vec3 standingBody;
+        Vec3 bodyVelocity;
+        size_t contacts;
+    };
+    const Case cases[] = {
+        {"a centred sphere, met by a body rolling to it",
+         [](ContactScene& s) -> SceneObject& {
+             return s.Ball("coin", {0, 0, 0}, 0.5f);
+         },
+         {3, 0, 0},
+         {-10, 0, 0},
+         1},
+        {"a centred sphere the body never reaches",
+         [](ContactScene& s) -> SceneObject& {
+             return s.Ball("coin", {0, 0, 0}, 0.5f);
+         },
+         {3, 0, 0},
+         {0, 0, 0},
+         0},
+        {"a sphere off the centre, swinging onto a standing body",
+         [](ContactScene& s) -> SceneObject& {
+             SceneObject& o = s.Ball("arm", {0, 0, 0}, 0.4f);
+             o.GetComponent<SphereCollider>()->SetCenter({2, 0, 0});
+             return o;
+         },
+         {0, 0, -2},
+         {0, 0, 0},
+         1},
+        {"a long box, swinging onto a standing body",
+         [](ContactScene& s) -> SceneObject& {
+             return s.Box("bar", {0, 0, 0}, {5, 0.5f, 0.5f});
+         },
+         {0, 0, -2},
+         {0, 0, 0},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContactScene s;
+        SceneObject& spun = c.make(s);
+        SceneObject& body = s.Ball("body", c.standingBody, 0.4f, true);
+        body.AddComponent<testkit::Mover>().velocity = c.bodyVelocity;
+        // Placed unturned first, apart from the body; then the turns start. A
+        // quarter turn swings the arm and the bar onto the body; the rolling
+        // body gets to the coin well within the steps after.
+        s.Steps(1);
+        ASSERT_TRUE(s.journal.empty());
+        spun.AddComponent<Spinner>();
+        s.Steps(2);
+        if (c.bodyVelocity != Vec3(0.f)) s.Steps(40);
+        EXPECT_EQ(s.journal.size() / 2, c.contacts) << "both sides hear each contact";
     }
 }
 

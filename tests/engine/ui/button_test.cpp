@@ -1,6 +1,7 @@
 // Button listeners: what a click runs, and changes made while it runs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,45 @@ TEST_F(UiPressedLook, ACoverThatStartsTakingTapsWithoutALayoutLetsTheHeldButtonG
         world.DestroyImmediate(holder);
         world.Step();
     }
+}
+
+// A held finger that moves every frame while the button itself moves by its
+// Transform alone (no layout is due, the boxes moved): the look follows where
+// the button is now. Hidden while held, it stays let go however the finger
+// moves, and a finger still on it when it shows again presses it again.
+TEST_F(UiPressedLook, TheLookFollowsAButtonMovedByItsTransformOrHiddenWhileHeld) {
+    Transform& t = button->transform();
+    const Vec3 home = t.localPosition();
+    script().Hold({540, 960});
+    world.Step();
+    ASSERT_TRUE(button->isPressed());
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool pressed;
+    } steps[] = {
+        {"moved out from under the finger", [&] { t.SetLocalPosition(home + Vec3(600, 0, 0)); },
+         false},
+        {"moved back under it", [&] { t.SetLocalPosition(home); }, true},
+        {"grown where it stands", [&] { t.SetLocalScale(Vec3(1.2f)); }, true},
+        {"hidden", [&] { button->gameObject().SetActive(false); }, false},
+        {"moved while hidden", [&] { t.SetLocalPosition(home + Vec3(0, 10, 0)); }, false},
+        {"shown again under the finger", [&] { button->gameObject().SetActive(true); }, true},
+    };
+    float x = 540.f;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        for (int i = 0; i < 3; ++i) {
+            x += 1.f;
+            script().MoveTo({x, 960.f}, 1);
+            world.Step();
+        }
+        EXPECT_EQ(button->isPressed(), step.pressed);
+    }
+    script().Release();
+    world.Step();
+    EXPECT_EQ(clicks.clicks, 1);
 }
 
 TEST_F(UiPressedLook, SlidingOffRestoresTheLookAndSlidingBackShowsItAgain) {

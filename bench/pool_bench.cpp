@@ -16,66 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "counting_allocator.h"
 #include "engine/core/world.h"
 #include "engine/math/quaternion.h"
 #include "engine/pool/object_pool.h"
-
-namespace {
-std::atomic<int64_t> g_allocations{0};
-}  // namespace
-
-// --- counting allocator -------------------------------------------------------------------
-// Kept out of line: once inlined, GCC pairs the malloc in new with the free in
-// delete at call sites and warns about a mismatch that is not there.
-
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return operator new(size, align);
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    operator delete(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    operator delete(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    operator delete(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    operator delete(p);
-}
 
 namespace {
 
@@ -125,10 +69,10 @@ struct Scene {
 template <class Op>
 void Measure(benchmark::State& state, Op op) {
     for (int64_t i = 0; i < 4; ++i) op(-i);
-    const int64_t before = g_allocations.load(std::memory_order_relaxed);
+    const int64_t before = bench_alloc::Count();
     int64_t i = 0;
     for (auto _ : state) op(++i);
-    const int64_t allocations = g_allocations.load(std::memory_order_relaxed) - before;
+    const int64_t allocations = bench_alloc::Count() - before;
     state.counters["allocs/op"] =
         benchmark::Counter(double(allocations) / double(std::max<int64_t>(1, state.iterations())));
     state.SetItemsProcessed(state.iterations());

@@ -26,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "counting_allocator.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
@@ -40,78 +41,6 @@
 #include "game/scenes/chart_generator.h"
 #include "game/scenes/play_scene.h"
 #include "game/scenes/run_services.h"
-
-namespace {
-std::atomic<int64_t> g_allocations{0};
-// Set while the run is in steady state. To find who allocates there, break on
-// SteadyStateAllocation in a debugger (a build with -g):
-//   gdb -batch -ex 'break SteadyStateAllocation' -ex run -ex bt ./bench_run_bench
-std::atomic<bool> g_steady{false};
-}  // namespace
-
-__attribute__((noinline)) void SteadyStateAllocation() {
-    asm volatile("");
-}
-
-namespace {
-void CountAllocation() {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (g_steady.load(std::memory_order_relaxed)) SteadyStateAllocation();
-}
-}  // namespace
-
-// --- counting allocator -------------------------------------------------------------------
-// Kept out of line: once inlined, GCC pairs the malloc in new with the free in
-// delete at call sites and warns about a mismatch that is not there.
-
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    CountAllocation();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    CountAllocation();
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    CountAllocation();
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return operator new(size, align);
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    operator delete(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    operator delete(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    operator delete(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    operator delete(p);
-}
 
 namespace {
 
@@ -150,13 +79,13 @@ RunResult Play(const Chart& chart, bool steer) {
     const auto start = Clock::now();
     while (world.time().time - tapAt < kGiveUpAfter) {
         const bool wasFinishing = GameManager::instance->speed == DragPlayer::kFinishSpeed;
-        g_steady.store(world.time().time - tapAt > kSteadyAfter && !wasFinishing,
-                       std::memory_order_relaxed);
-        const int64_t before = g_allocations.load(std::memory_order_relaxed);
+        bench_alloc::steady.store(world.time().time - tapAt > kSteadyAfter && !wasFinishing,
+                                  std::memory_order_relaxed);
+        const int64_t before = bench_alloc::Count();
         if (steer) pilot.Drive(world, *DragPlayer::instance);
         world.Step();
-        const int64_t made = g_allocations.load(std::memory_order_relaxed) - before;
-        g_steady.store(false, std::memory_order_relaxed);
+        const int64_t made = bench_alloc::Count() - before;
+        bench_alloc::steady.store(false, std::memory_order_relaxed);
         const bool finishing = GameManager::instance->speed == DragPlayer::kFinishSpeed;
         if (world.time().time - tapAt > kSteadyAfter && !finishing) {
             ++r.steadyFrames;

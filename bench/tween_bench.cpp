@@ -10,37 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "counting_allocator.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
-
-namespace {
-size_t g_allocations = 0;
-}
-
-// None of these is inlined: GCC would otherwise follow malloc's block into an
-// inlined delete (or new's into free) and warn of a mismatch that is not there.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -75,10 +49,10 @@ void BM_TweenFrame(benchmark::State& state) {
     }
     world.Step();
     if (world.Service<Tweens>().activeCount() != count) state.SkipWithError("tweens ended early");
-    const size_t before = g_allocations;
+    const int64_t before = bench_alloc::Count();
     for (auto _ : state) world.Step();
-    state.counters["allocs"] =
-        benchmark::Counter(double(g_allocations - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = benchmark::Counter(double(bench_alloc::Count() - before),
+                                                  benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_TweenFrame)
@@ -93,10 +67,10 @@ BENCHMARK(BM_TweenFrame)
 void BM_EmptyFrame(benchmark::State& state) {
     engine::World world;
     world.Step();
-    const size_t before = g_allocations;
+    const int64_t before = bench_alloc::Count();
     for (auto _ : state) world.Step();
-    state.counters["allocs"] =
-        benchmark::Counter(double(g_allocations - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = benchmark::Counter(double(bench_alloc::Count() - before),
+                                                  benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
@@ -110,7 +84,7 @@ void BM_TransformTweenLife(benchmark::State& state) {
         engine::DoMove(o.transform(), Vec3(1.f), 1.f).SetEase(Ease::OutBack).Complete();
         world.Step();
     }
-    const size_t before = g_allocations;
+    const int64_t before = bench_alloc::Count();
     for (auto _ : state) {
         engine::Tween t = engine::DoMove(o.transform(), Vec3(float(completed & 7)), 1.f)
                               .SetEase(Ease::OutBack)
@@ -119,8 +93,8 @@ void BM_TransformTweenLife(benchmark::State& state) {
         world.Step();
         ++completed;
     }
-    state.counters["allocs"] =
-        benchmark::Counter(double(g_allocations - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = benchmark::Counter(double(bench_alloc::Count() - before),
+                                                  benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TransformTweenLife)->Unit(benchmark::kMicrosecond);
 
@@ -136,15 +110,15 @@ void BM_GenericTweenLife(benchmark::State& state) {
             .Complete();
         world.Step();
     }
-    const size_t before = g_allocations;
+    const int64_t before = bench_alloc::Count();
     for (auto _ : state) {
         Tweens::To(
             nullptr, [v] { return *v; }, [v](float x) { *v = x; }, 1.f, 1.f)
             .Complete();
         world.Step();
     }
-    state.counters["allocs"] =
-        benchmark::Counter(double(g_allocations - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = benchmark::Counter(double(bench_alloc::Count() - before),
+                                                  benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GenericTweenLife)->Unit(benchmark::kMicrosecond);
 

@@ -23,14 +23,15 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "track_world.h"
 
 namespace track_scenery_fixture {
+
+using track_world::kFarAway;
 
 using engine::Color;
 using engine::SceneObject;
 using engine::Vec3;
-
-constexpr Vec3 kFarAway{0.f, 0.f, -500.f};
 
 inline bool Near(Vec3 a, Vec3 b, float eps = 1e-3f) {
     return std::abs(a.x - b.x) <= eps && std::abs(a.y - b.y) <= eps && std::abs(a.z - b.z) <= eps;
@@ -57,8 +58,8 @@ inline void PortalLook(SceneObject& root) {
                              engine::Material::Create("Additive", Color::Blue())});
 }
 
-struct SceneryScene {
-    SceneryScene() : world(Frames()) {
+struct SceneryScene : track_world::TrackWorld {
+    SceneryScene() : TrackWorld(Frames()) {
         engine::Resources::Add<engine::Material>("RoadMat/Road0", road0);
         engine::Resources::Add<engine::Material>("RoadMat/Road3", road3);
         map = &world.CreateObject("Map");
@@ -73,43 +74,12 @@ struct SceneryScene {
         return o;
     }
 
-    SceneObject* Mover(const char* name, const char* tag) {
-        SceneObject& o = world.CreateObject(name);
-        o.tag = tag;
-        o.transform().SetPosition(kFarAway);
-        o.AddComponent<engine::Rigidbody>();
-        o.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
-        return &o;
-    }
-
-    SceneObject& Point(Vec3 at) {
-        SceneObject& o = world.CreateObject("SpawnPoint");
-        o.transform().SetPosition(at);
-        o.AddComponent<engine::BoxCollider>().SetSize({2.f, 2.f, 2.f});
-        return o;
-    }
-
-    // Puts `who` on `where` for the physics step that sees it arrive, then
-    // takes it away again.
-    void Visit(SceneObject& where, SceneObject* who) {
-        who->transform().SetPosition(where.transform().position());
-        world.Step();
-        who->transform().SetPosition(kFarAway);
-        world.Step();
-    }
     void Enter(const engine::Component& point) { Visit(point.gameObject(), trigger); }
-
-    // Whole frames of 0.02 s (the frame clock's own sum of 0.02f drifts).
-    void Advance(float seconds) { world.RunFrames(int(std::lround(seconds / 0.02f))); }
-
-    engine::ObjectPool& pool() { return world.Service<engine::ObjectPool>(); }
     SceneObject* Root(const std::string& name) {
         for (size_t i = 0; i < world.activeScene().rootCount(); ++i)
             if (world.activeScene().root(i).name == name) return &world.activeScene().root(i);
         return nullptr;
     }
-
-    engine::World world;
     engine::MaterialPtr road0 = engine::Material::Create("Lit", Color::Gray());
     engine::MaterialPtr road3 = engine::Material::Create("Lit", Color::Black());
     SceneObject* map;

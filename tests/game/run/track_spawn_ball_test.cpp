@@ -91,7 +91,7 @@ TEST(TrackSpawnBall, OnlyTheTagSpawnExactlySetsAPointOff) {
                           Case{"Untagged", false}, Case{"Red", false}, Case{"Spawn", true}}) {
         SCOPED_TRACE(std::string("tag '") + c.tag + "'");
         SpawnScene s;
-        SceneObject* visitor = s.MakeMover("Visitor", c.tag);
+        SceneObject* visitor = s.Mover("Visitor", c.tag);
         SpawnBall& balls = s.BallPoint({0.f, 0.f, 20.f});
         SpawnCoin& coins = s.CoinPoint({0.f, 0.f, 40.f});
         s.Enter(balls, visitor);

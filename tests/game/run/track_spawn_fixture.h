@@ -29,15 +29,16 @@
 #include "game/run/spawn_ball.h"
 #include "game/run/spawn_coin.h"
 #include "game/run/speed_controller.h"
+#include "track_world.h"
 
 namespace track_spawn_fixture {
+
+using track_world::kFarAway;
 
 using engine::Color;
 using engine::Color32;
 using engine::SceneObject;
 using engine::Vec3;
-
-constexpr Vec3 kFarAway{0.f, 0.f, -500.f};
 
 inline engine::WorldOptions OneStepFrames(uint64_t seed) {
     engine::WorldOptions o;
@@ -135,8 +136,8 @@ inline engine::TemplatePtr CoinHolderTemplate() {
 // A play scene reduced to what spawn points need: the run manager with its
 // palette, the map parent, the skins, and a spawn trigger that a test moves
 // into a spawn point's volume.
-struct SpawnScene {
-    explicit SpawnScene(uint64_t seed = 7) : world(OneStepFrames(seed)) {
+struct SpawnScene : track_world::TrackWorld {
+    explicit SpawnScene(uint64_t seed = 7) : TrackWorld(OneStepFrames(seed)) {
         engine::Resources::Add<engine::Material>("ball", plain);
         engine::Resources::Add<engine::Material>("ball0", skin0);
         engine::Resources::Add<engine::Material>("ball2", skin2);
@@ -145,24 +146,7 @@ struct SpawnScene {
         manager->trailBlue = OneColour(Color::Blue());
         manager->trailYellow = OneColour(Color::Yellow());
         map = &world.CreateObject("Map");
-        trigger = MakeMover("SpawnTrigger", "Spawn");
-    }
-
-    // A moving body with a small trigger volume, parked far from everything.
-    SceneObject* MakeMover(const char* name, const char* tag) {
-        SceneObject& o = world.CreateObject(name);
-        o.tag = tag;
-        o.transform().SetPosition(kFarAway);
-        o.AddComponent<engine::Rigidbody>();
-        o.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
-        return &o;
-    }
-
-    SceneObject& Point(Vec3 at) {
-        SceneObject& o = world.CreateObject("SpawnPoint");
-        o.transform().SetPosition(at);
-        o.AddComponent<engine::BoxCollider>().SetSize({2.f, 2.f, 2.f});
-        return o;
+        trigger = Mover("SpawnTrigger", "Spawn");
     }
 
     SpawnBall& BallPoint(Vec3 at) {
@@ -192,19 +176,8 @@ struct SpawnScene {
     // Moves `who` onto the spawn point and runs the physics step that sees it
     // arrive, then takes it away again.
     void Enter(const engine::Component& point, SceneObject* who = nullptr) {
-        SceneObject* mover = who ? who : trigger;
-        mover->transform().SetPosition(point.transform().position());
-        world.Step();
-        mover->transform().SetPosition(kFarAway);
-        world.Step();
+        Visit(point.gameObject(), who ? who : trigger);
     }
-
-    // Whole frames of 0.02 s (the frame clock's own sum of 0.02f drifts).
-    void Advance(float seconds) { world.RunFrames(int(std::lround(seconds / 0.02f))); }
-
-    engine::ObjectPool& pool() { return world.Service<engine::ObjectPool>(); }
-
-    engine::World world;
     engine::MaterialPtr plain = engine::Material::Create("Lit", Color::White());
     engine::MaterialPtr skin0 = engine::Material::Create("Lit", Color::Gray());
     engine::MaterialPtr skin2 = engine::Material::Create("Lit", Color::Green());
